@@ -1,0 +1,98 @@
+#include "Core/Application.h"
+
+#include "Core/Input.h"
+#include "Core/ServiceRegistry.h"
+#include "Graphics/RenderBackend.h"
+#include "Graphics/RenderFrontEnd.h"
+
+#include <chrono>
+
+namespace grm {
+
+namespace {
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+Application::Application(ApplicationDesc desc, GameStateManager& states)
+    : m_states(states), m_onUpdate(desc.onUpdate), m_onStart(desc.onStart) {
+    m_levelProjectPath = std::move(desc.levelProjectPath);
+    Start();
+    Run();
+}
+
+Application::~Application() {
+    m_worlds.DestroyWorld();
+    m_states.SetAudio(nullptr);
+    services::SetInput(nullptr);
+    services::SetApplication(nullptr);
+}
+
+void Application::Start() {
+    // 1. Services behind the global accessors.
+    services::SetApplication(this);
+    m_input = std::make_unique<Input>();
+    services::SetInput(m_input.get());
+    // 3. Sound.
+    m_audio = std::make_unique<Audio>();
+    m_audio->Init();
+    m_states.SetAudio(m_audio.get());
+    // 6-8. The window, its title, and the input's view of it.
+    m_window = std::make_unique<Window>(1920, 1080);
+    m_window->SetTitle("Grelm Engine");
+    m_input->SetWindow(m_window.get());
+    // 9-10. Renderer and command list.
+    RenderBackend::Initialize(*m_window);
+    InitRenderer(m_window.get());
+    // 11. The game's start hook.
+    if (m_onStart) m_onStart();
+}
+
+void Application::Run() {
+    int64_t previous = SteadyNanoseconds();
+    FrameTimer timer;
+    for (;;) {
+        // 1. Frame time, smoothed over 12 frames.
+        int64_t now1 = SteadyNanoseconds();
+        int64_t now2 = SteadyNanoseconds();
+        float dt = timer.Push(FrameTimer::FrameMilliseconds(now1 - previous));
+        // 2. A world requested during the last frame replaces the current one.
+        m_worlds.InstallPendingWorld();
+        // 3. Reset the command list, GUI platform frame, camera matrices.
+        BeginRenderFrame();
+        // 4. Input: drain the event queue.
+        m_input->Update();
+        // 6. The current screen; 7. the world, when the screen lets it run.
+        bool ok = m_states.Update(dt);
+        if (ok) {
+            if (World* world = m_worlds.GetWorld()) world->Update(dt);
+            if (m_onUpdate) m_onUpdate(dt);
+        }
+        // 10. The world submits its draw commands.
+        if (World* world = m_worlds.GetWorld()) world->Render();
+        // 11. Sound.
+        m_audio->Update();
+        // 12. A state change requested during this frame takes effect.
+        m_states.ApplyPendingChange();
+        // 13. Draw and present.
+        EndRenderFrame();
+        // 14. Leave after the frame in which the close request was set.
+        if (m_window->closeRequested) break;
+        previous = now2;
+    }
+    RenderBackend::Shutdown();
+    m_window.reset();
+}
+
+void Application::Quit() {
+    if (m_window) m_window->closeRequested = true;
+}
+
+sound::Sound Application::PlaySound(const std::string& path, void* extraInfo) {
+    return m_audio->PlaySound(path, extraInfo);
+}
+
+} // namespace grm

@@ -1,0 +1,17 @@
+#include "Core/Audio.h"
+
+namespace grm {
+
+void Audio::Init() { m_system = std::make_unique<sound::System>(32); }
+
+sound::Sound Audio::PlaySound(const std::string& path, void* extraInfo) {
+    (void)extraInfo;
+    if (!m_system) return {};
+    return m_system->PlaySound(path);
+}
+
+void Audio::Update() {
+    if (m_system) m_system->Update();
+}
+
+} // namespace grm

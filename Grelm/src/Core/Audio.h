@@ -1,0 +1,27 @@
+#pragma once
+// Audio: the engine's sound service, owned by the Application. Created at
+// start-up with 32 voices, updated once per frame after the world has been
+// drawn, asked to play files. Callers adjust the returned sound themselves
+// (loop count, group volume, release); see Core/SoundLayer.h.
+#include "Core/SoundLayer.h"
+
+#include <memory>
+#include <string>
+
+namespace grm {
+
+class Audio {
+public:
+    // Opens the sound system (32 voices); falls back to silence with a warning.
+    void Init();
+    // Plays the file from this frame on; extraInfo is reserved (always null).
+    sound::Sound PlaySound(const std::string& path, void* extraInfo = nullptr);
+    // The per-frame update: starts this frame's sounds, frees finished ones.
+    void Update();
+    sound::System* GetSystem() const { return m_system.get(); }
+
+private:
+    std::unique_ptr<sound::System> m_system;
+};
+
+} // namespace grm

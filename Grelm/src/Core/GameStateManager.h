@@ -1,0 +1,65 @@
+#pragma once
+// GameStateManager: the named screens of the game, which one is current, and
+// the two music tracks that follow the screen flow.
+//
+// A ChangeState during a frame is only recorded; ApplyPendingChange, near the
+// end of the frame, runs the old state's Exit and the new state's Enter. With
+// no current state (start-up) ChangeState makes the state current at once
+// without Enter. The manager never creates or deletes states.
+#include "Core/GameStates.h"
+#include "Core/SoundLayer.h"
+
+#include <map>
+#include <string>
+
+namespace grm {
+
+class Audio;
+
+inline constexpr const char* MenuMusicPath = "./resources/quorvane-medieval-loop-one.mp3";
+inline constexpr const char* BattleMusicPath = "./resources/quorvane-battle-of-the-creek.mp3";
+
+class GameStateManager {
+public:
+    GameStateManager() = default;
+    ~GameStateManager();
+    GameStateManager(const GameStateManager&) = delete;
+    GameStateManager& operator=(const GameStateManager&) = delete;
+
+    // Registers the state under its name (a second state of the same name is
+    // refused with a level-2 message) and points it back to this manager.
+    void AddState(GameStates* state);
+    // Requests a switch (see above); unknown names are refused with a message.
+    void ChangeState(const std::string& name);
+    // The registered state, or nullptr.
+    GameStates* GetState(const std::string& name) const;
+    GameStates* GetCurrent() const { return m_current; }
+    // The current state's Update, or true when none is current.
+    bool Update(float dt);
+    // Exit old, switch, Enter new, when a change is pending.
+    void ApplyPendingChange();
+
+    // The sound service the music plays through (the Application sets it at
+    // start-up; without one the music operations only keep their flags).
+    void SetAudio(Audio* audio) { m_audio = audio; }
+
+    // Start the looping track unless it already plays; Stop releases it.
+    void PlayBattleMusic();
+    void PlayMenuMusic();
+    void StopBattleMusic();
+    void StopMenuMusic();
+    bool IsBattleMusicPlaying() const { return m_battleTrackPlaying; }
+    bool IsMenuMusicPlaying() const { return m_menuTrackPlaying; }
+
+private:
+    Audio* m_audio = nullptr;
+    sound::Sound m_menuTrack;
+    sound::Sound m_battleTrack;
+    bool m_battleTrackPlaying = false;
+    bool m_menuTrackPlaying = false;
+    GameStates* m_current = nullptr;
+    GameStates* m_pending = nullptr;
+    std::map<std::string, GameStates*> m_states;
+};
+
+} // namespace grm

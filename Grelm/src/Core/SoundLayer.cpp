@@ -1,0 +1,162 @@
+#include "Core/SoundLayer.h"
+
+#include "Core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace grm::sound {
+
+struct System::Chunk {
+    Mix_Chunk* chunk = nullptr; // null: the file could not be loaded
+    ~Chunk() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+struct System::Instance {
+    std::shared_ptr<Chunk> data;
+    int channel = -1;
+    int loopCount = 1;
+    float volume = 1.0f;
+    bool started = false;
+};
+
+namespace {
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+} // namespace
+
+System::System(int voices)
+    : m_voices(voices),
+      m_instances(std::make_unique<HandleTable<Instance>>(HandleTable<Instance>::Messages{"", ""})) {
+    Mix_Init(MIX_INIT_MP3);
+    m_open = OpenDevice();
+    if (!m_open) {
+        Log(LogWarning, std::string("No sound device (") + SDL_GetError() + "); continuing with the dummy audio driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        m_open = OpenDevice();
+        if (!m_open) Log(LogWarning, std::string("Sound is off: ") + SDL_GetError());
+    }
+    if (m_open) Mix_AllocateChannels(voices);
+}
+
+System::~System() {
+    m_live.clear();
+    m_instances.reset();
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        m_chunks.clear();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    m_chunks.clear();
+    Mix_Quit();
+}
+
+std::string System::DriverName() const {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "none";
+}
+
+int System::LiveSoundCount() const { return static_cast<int>(m_live.size()); }
+
+std::shared_ptr<System::Chunk> System::LoadChunk(const std::string& path) {
+    auto found = m_chunks.find(path);
+    if (found != m_chunks.end()) return found->second;
+    auto chunk = std::make_shared<Chunk>();
+    if (m_open) {
+        chunk->chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk->chunk) Log(LogWarning, "Cannot play sound \"" + path + "\": " + Mix_GetError());
+    }
+    m_chunks.emplace(path, chunk);
+    return chunk;
+}
+
+Sound System::PlaySound(const std::string& path) {
+    auto instance = std::make_unique<Instance>();
+    instance->data = LoadChunk(path);
+    Handle handle = m_instances->Add(std::move(instance));
+    m_live.push_back(handle);
+    return Sound(this, handle);
+}
+
+System::Instance* System::Find(Handle handle) const {
+    return m_instances->IsLive(handle) ? m_instances->Get(handle) : nullptr;
+}
+
+void System::Free(Handle handle) {
+    Instance* instance = Find(handle);
+    if (!instance) return;
+    if (instance->channel >= 0) Mix_HaltChannel(instance->channel);
+    m_instances->Release(handle.index);
+    m_live.erase(std::remove(m_live.begin(), m_live.end(), handle), m_live.end());
+}
+
+void System::Update() {
+    // Free what has finished first: its voice may be reused below.
+    std::vector<Handle> finished;
+    for (Handle handle : m_live) {
+        Instance* instance = Find(handle);
+        bool silent = !instance->data->chunk || !m_open;
+        if (instance->started && (silent || instance->channel < 0 || !Mix_Playing(instance->channel))) {
+            finished.push_back(handle);
+        }
+    }
+    for (Handle handle : finished) Free(handle);
+
+    for (Handle handle : m_live) {
+        Instance* instance = Find(handle);
+        if (instance->started) continue;
+        instance->started = true;
+        if (!m_open || !instance->data->chunk) continue;
+        int loops = instance->loopCount <= 0 ? -1 : instance->loopCount - 1;
+        instance->channel = Mix_PlayChannel(-1, instance->data->chunk, loops);
+        if (instance->channel >= 0) Mix_Volume(instance->channel, MixVolume(instance->volume));
+    }
+}
+
+void Sound::SetLoopCount(int count) {
+    if (!m_system) return;
+    if (System::Instance* instance = m_system->Find(m_handle)) instance->loopCount = count;
+}
+
+void Sound::Release() {
+    if (m_system) m_system->Free(m_handle);
+}
+
+bool Sound::IsPlaying() const {
+    if (!m_system) return false;
+    System::Instance* instance = m_system->Find(m_handle);
+    if (!instance) return false;
+    if (!instance->started) return true;
+    return instance->channel >= 0 && Mix_Playing(instance->channel);
+}
+
+void SoundGroup::SetVolume(float volume) {
+    if (!m_system) return;
+    System::Instance* instance = m_system->Find(m_handle);
+    if (!instance) return;
+    instance->volume = std::clamp(volume, 0.0f, 1.0f);
+    if (instance->channel >= 0) Mix_Volume(instance->channel, MixVolume(instance->volume));
+}
+
+float SoundGroup::GetVolume() const {
+    if (!m_system) return 0.0f;
+    System::Instance* instance = m_system->Find(m_handle);
+    return instance ? instance->volume : 0.0f;
+}
+
+} // namespace grm::sound

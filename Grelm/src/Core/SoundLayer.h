@@ -1,0 +1,104 @@
+#pragma once
+// Sound layer: a small sound library over SDL2_mixer, shaped after the few
+// operations the engine needs: create a system with N voices, play a file,
+// set a sound's loop count and its group's volume, release it, update once
+// per frame.
+//
+// - Files are decoded once per path and shared; a missing or undecodable file
+//   is logged once and plays as silence.
+// - PlaySound returns a Sound: a small value naming one playback. Loop count
+//   and volume set in the same frame apply from the start: playback begins in
+//   the next Update (the frame's own audio step).
+// - Each sound has its own group, so a track's volume never changes the
+//   effects. Overlapping sounds each take a voice; when all voices are busy a
+//   new sound is dropped.
+// - A sound that has played to its end is freed by Update; a Sound kept after
+//   that (or after Release) is stale and every operation on it does nothing.
+// - Without a sound device the system falls back to SDL's dummy driver with
+//   one warning; the game never fails for lack of sound.
+#include "Containers/Handle.h"
+#include "Containers/HandleTable.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct Mix_Chunk;
+
+namespace grm::sound {
+
+class System;
+
+// The volume control of one sound.
+class SoundGroup {
+public:
+    SoundGroup() = default;
+    // 0 silent .. 1 full (clamped).
+    void SetVolume(float volume);
+    float GetVolume() const;
+
+private:
+    friend class Sound;
+    SoundGroup(System* system, Handle handle) : m_system(system), m_handle(handle) {}
+    System* m_system = nullptr;
+    Handle m_handle;
+};
+
+class Sound {
+public:
+    Sound() = default;
+    // How many times the sound plays in all (1: once; 0 or less: until
+    // released). Takes effect when set before playback starts.
+    void SetLoopCount(int count);
+    SoundGroup GetSoundGroup() const { return SoundGroup(m_system, m_handle); }
+    // Stops the sound and frees it; the Sound becomes stale.
+    void Release();
+    // True from PlaySound until the sound has finished or was released.
+    bool IsPlaying() const;
+    bool IsNull() const { return m_system == nullptr; }
+
+private:
+    friend class System;
+    Sound(System* system, Handle handle) : m_system(system), m_handle(handle) {}
+    System* m_system = nullptr;
+    Handle m_handle;
+};
+
+class System {
+public:
+    // Opens the audio device (44.1 kHz stereo) with `voices` mixing voices.
+    explicit System(int voices);
+    ~System();
+    System(const System&) = delete;
+    System& operator=(const System&) = delete;
+
+    // Plays the file from this frame's Update on; see the header comment.
+    Sound PlaySound(const std::string& path);
+    // Starts sounds played since the last update and frees finished ones.
+    void Update();
+
+    bool HasDevice() const { return m_open; }
+    // The driver in use ("pulseaudio", "alsa", "disk", "dummy", ...).
+    std::string DriverName() const;
+    // Number of sounds currently alive (pending or playing).
+    int LiveSoundCount() const;
+
+private:
+    friend class Sound;
+    friend class SoundGroup;
+
+    struct Chunk;
+    struct Instance;
+
+    std::shared_ptr<Chunk> LoadChunk(const std::string& path);
+    Instance* Find(Handle handle) const;
+    void Free(Handle handle);
+
+    bool m_open = false;
+    int m_voices = 0;
+    std::unordered_map<std::string, std::shared_ptr<Chunk>> m_chunks;
+    std::unique_ptr<HandleTable<Instance>> m_instances;
+    std::vector<Handle> m_live;
+};
+
+} // namespace grm::sound

@@ -1,0 +1,34 @@
+#include "Core/WorldHost.h"
+
+#include "Core/ServiceRegistry.h"
+
+namespace grm {
+
+WorldHost::~WorldHost() {
+    m_pendingWorld.reset();
+    DestroyWorld();
+}
+
+void WorldHost::DestroyWorld() {
+    // Deleted while still current: entity destructors reach their physics
+    // world through GetWorld().
+    m_world.reset();
+    services::SetWorld(nullptr);
+}
+
+void WorldHost::Install(std::unique_ptr<World> world) {
+    m_world = std::move(world);
+    services::SetWorld(m_world.get());
+    m_world->Init(m_levelResource, m_currentLevelName, CellSize);
+}
+
+void WorldHost::InstallPendingWorld() {
+    if (!m_hasPendingWorld || !m_pendingWorld) return;
+    m_currentLevelName = m_pendingLevelName;
+    DestroyWorld();
+    Install(std::move(m_pendingWorld));
+    m_hasPendingWorld = false;
+    m_pendingLevelName.clear();
+}
+
+} // namespace grm

@@ -1,0 +1,71 @@
+#pragma once
+// ResourceManager: loads each data file once and shares it for the whole run.
+//
+// Two kinds of resources, both keyed by the exact path string they were loaded
+// from (no normalisation: "./a.glb" and "a.glb" are two resources): level
+// projects (handed out by Handle) and glTF models (handed out as pointers the
+// manager keeps alive). Nothing is ever released. Reach the single instance
+// through GetResourceManager() (Core/Services.h).
+#include "Containers/Handle.h"
+#include "Containers/HandleTable.h"
+#include "ResourceManager/Ldtk.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace grm {
+
+struct Model;
+
+// Frees a model block made by the glTF loader.
+struct ModelBlockDeleter {
+    void operator()(Model* model) const;
+};
+using ModelBlock = std::unique_ptr<Model, ModelBlockDeleter>;
+
+// One loaded file. Exactly one of level and model is set once loaded; a model
+// that failed to load stays cached as null.
+struct Resource {
+    std::unique_ptr<ldtk::World> level;
+    ModelBlock model;
+    int32_t refCount = 0;
+};
+
+class ResourceManager {
+public:
+    ResourceManager();
+
+    struct AddResult {
+        Handle handle;
+        bool alreadyLoaded = false;
+    };
+
+    // Finds the path in the cache (one more reference) or creates an empty
+    // resource for it with the next UID; the caller fills in the data.
+    AddResult AddResource(const std::string& path);
+
+    // The resource, or nullptr with "GetResource called on Resource with
+    // different UID" (level 2).
+    Resource* GetResource(Handle handle) const;
+
+    // Loads a level project once; a second call with the same path returns
+    // the same handle and reads nothing. Throws ldtk::Error when the file
+    // cannot be read or parsed (the resource keeps the empty project).
+    Handle LoadLevel(const std::string& path);
+
+    // The project behind a level handle, or nullptr (with GetResource's message).
+    const ldtk::World* GetLevelProject(Handle handle) const;
+
+    // Loads a glTF model once through the glTF loader and returns the shared
+    // model; a file that failed to load is cached as null, so every later
+    // call for the same path returns null without loading again.
+    Model* LoadModel(const std::string& path);
+
+private:
+    HandleTable<Resource> m_resources;
+    std::unordered_map<std::string, uint32_t> m_pathToIndex;
+};
+
+} // namespace grm
