@@ -1,6 +1,7 @@
 #include "Core/Application.h"
 
 #include "Core/Input.h"
+#include "Core/Log.h"
 #include "Core/ServiceRegistry.h"
 #include "Graphics/RenderBackend.h"
 #include "Graphics/RenderFrontEnd.h"
@@ -19,6 +20,7 @@ int64_t SteadyNanoseconds() {
 
 Application::Application(ApplicationDesc desc, GameStateManager& states)
     : m_states(states), m_onUpdate(desc.onUpdate), m_onStart(desc.onStart) {
+    m_startTime = SteadyNanoseconds();
     m_levelProjectPath = std::move(desc.levelProjectPath);
     Start();
     Run();
@@ -54,6 +56,7 @@ void Application::Start() {
 void Application::Run() {
     int64_t previous = SteadyNanoseconds();
     FrameTimer timer;
+    bool firstFramePresented = false;
     for (;;) {
         // 1. Frame time, smoothed over 12 frames.
         int64_t now1 = SteadyNanoseconds();
@@ -79,6 +82,11 @@ void Application::Run() {
         m_states.ApplyPendingChange();
         // 13. Draw and present.
         EndRenderFrame();
+        if (!firstFramePresented) {
+            firstFramePresented = true;
+            Log(LogInfo, "First frame presented " + std::to_string((SteadyNanoseconds() - m_startTime) / 1000000) +
+                             " ms after start-up began");
+        }
         // 14. Leave after the frame in which the close request was set.
         if (m_window->closeRequested) break;
         previous = now2;

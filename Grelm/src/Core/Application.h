@@ -64,6 +64,7 @@ private:
     void (*m_onUpdate)(float) = nullptr;
     void (*m_onStart)() = nullptr;
     std::unique_ptr<Window> m_window;
+    int64_t m_startTime = 0;
 };
 
 } // namespace grm

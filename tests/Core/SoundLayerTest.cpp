@@ -1,0 +1,218 @@
+// The sound layer heard through SDL's "disk" audio driver, which writes what
+// was mixed to a file: the tests check what really reached the output.
+#include "Core/SoundLayer.h"
+#include "support/TestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// A 16-bit stereo WAV of a sine tone.
+std::string WriteTone(const std::string& name, float seconds, float amplitude, float frequency) {
+    std::string path = test::OutputPath(name);
+    int frames = static_cast<int>(seconds * kRate);
+    std::vector<int16_t> samples;
+    for (int i = 0; i < frames; ++i) {
+        auto v = static_cast<int16_t>(amplitude * 32767.0f * std::sin(6.2831853f * frequency * i / kRate));
+        samples.push_back(v);
+        samples.push_back(v);
+    }
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(kRate);
+    u32(kRate * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    return path;
+}
+
+// Runs a scenario against a sound system whose output goes to a raw file of
+// 16-bit stereo frames, and returns the left channel of that output.
+class DiskOutput {
+public:
+    explicit DiskOutput(const std::string& name) : m_path(test::OutputPath(name + ".raw")) {
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
+        SDL_setenv("SDL_DISKAUDIODELAY", "5", 1); // faster than real time
+        system = std::make_unique<grm::sound::System>(32);
+    }
+    ~DiskOutput() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+    // Lets the mixer produce at least `seconds` more of output.
+    void Advance(float seconds) {
+        size_t target = FileFrames() + static_cast<size_t>(seconds * kRate);
+        for (int i = 0; i < 2000 && FileFrames() < target; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            system->Update();
+        }
+    }
+    size_t FileFrames() const {
+        std::ifstream in(m_path, std::ios::binary | std::ios::ate);
+        return in ? static_cast<size_t>(in.tellg()) / 4 : 0;
+    }
+    std::vector<int16_t> Finish() {
+        system.reset();
+        std::ifstream in(m_path, std::ios::binary);
+        std::vector<int16_t> stereo((std::istreambuf_iterator<char>(in)), {});
+        std::vector<int16_t> raw(stereo.size() / 2);
+        std::ifstream again(m_path, std::ios::binary);
+        again.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size() * 2));
+        std::vector<int16_t> left;
+        for (size_t i = 0; i + 1 < raw.size(); i += 2) left.push_back(raw[i]);
+        return left;
+    }
+
+    std::unique_ptr<grm::sound::System> system;
+
+private:
+    std::string m_path;
+};
+
+int Peak(const std::vector<int16_t>& s, size_t from, size_t to) {
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    return peak;
+}
+
+// First and last frame that is not silent.
+std::pair<size_t, size_t> Audible(const std::vector<int16_t>& s) {
+    size_t first = s.size(), last = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(static_cast<int>(s[i])) > 200) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    return {first, last};
+}
+
+TEST(SoundLayer, LoopingTrackKeepsSoundingPastItsLength) {
+    std::string tone = WriteTone("loop.wav", 0.1f, 0.25f, 440.0f);
+    DiskOutput out("loop");
+    ASSERT_EQ(out.system->DriverName(), "disk");
+    grm::sound::Sound track = out.system->PlaySound(tone);
+    track.SetLoopCount(100000);
+    out.system->Update();
+    out.Advance(0.6f);
+    EXPECT_TRUE(track.IsPlaying());
+    auto samples = out.Finish();
+    auto [first, last] = Audible(samples);
+    ASSERT_LT(first, samples.size());
+    EXPECT_GT(last - first, static_cast<size_t>(0.45f * kRate)) << "sounded for more than four times its length";
+}
+
+TEST(SoundLayer, GroupVolumeHalvesTheLevel) {
+    std::string tone = WriteTone("volume.wav", 0.1f, 0.5f, 440.0f);
+    int peaks[2];
+    const float volumes[2] = {1.0f, 0.5f};
+    for (int i = 0; i < 2; ++i) {
+        DiskOutput out("volume" + std::to_string(i));
+        grm::sound::Sound sound = out.system->PlaySound(tone);
+        sound.GetSoundGroup().SetVolume(volumes[i]);
+        sound.SetLoopCount(1);
+        out.system->Update();
+        out.Advance(0.3f);
+        auto samples = out.Finish();
+        peaks[i] = Peak(samples, 0, samples.size());
+    }
+    ASSERT_GT(peaks[0], 10000);
+    EXPECT_NEAR(static_cast<double>(peaks[1]) / peaks[0], 0.5, 0.02);
+}
+
+TEST(SoundLayer, OverlappingEffectsDoNotCutEachOtherOff) {
+    std::string tone = WriteTone("effect.wav", 0.2f, 0.2f, 440.0f);
+    DiskOutput single("single");
+    single.system->PlaySound(tone).SetLoopCount(1);
+    single.system->Update();
+    single.Advance(0.4f);
+    auto one = single.Finish();
+
+    DiskOutput both("both");
+    both.system->PlaySound(tone).SetLoopCount(1);
+    both.system->PlaySound(tone).SetLoopCount(1);
+    both.system->Update();
+    EXPECT_EQ(both.system->LiveSoundCount(), 2);
+    both.Advance(0.4f);
+    auto two = both.Finish();
+
+    auto [firstOne, lastOne] = Audible(one);
+    auto [firstTwo, lastTwo] = Audible(two);
+    EXPECT_NEAR(static_cast<double>(Peak(two, 0, two.size())) / Peak(one, 0, one.size()), 2.0, 0.05)
+        << "the two effects are mixed together";
+    EXPECT_NEAR(static_cast<double>(lastTwo - firstTwo), static_cast<double>(lastOne - firstOne), 0.01 * kRate)
+        << "neither effect was cut short";
+}
+
+TEST(SoundLayer, ReleasedTrackFallsSilentAndIsFreed) {
+    std::string tone = WriteTone("release.wav", 0.1f, 0.25f, 440.0f);
+    DiskOutput out("release");
+    grm::sound::Sound track = out.system->PlaySound(tone);
+    track.SetLoopCount(0); // until released
+    out.system->Update();
+    out.Advance(0.3f);
+    size_t releasedAt = out.FileFrames();
+    track.Release();
+    EXPECT_FALSE(track.IsPlaying());
+    EXPECT_EQ(out.system->LiveSoundCount(), 0);
+    track.Release(); // stale: does nothing
+    track.GetSoundGroup().SetVolume(1.0f);
+    out.Advance(0.3f);
+    auto samples = out.Finish();
+    EXPECT_GT(Peak(samples, 0, releasedAt), 5000);
+    // Allow for the mixer's buffers that were already queued at release.
+    EXPECT_EQ(Peak(samples, releasedAt + 4096, samples.size()), 0);
+}
+
+TEST(SoundLayer, MissingFileIsSilentAndLoggedOnce) {
+    test::LogCapture log;
+    DiskOutput out("missing");
+    grm::sound::Sound a = out.system->PlaySound("./no/such/file.mp3");
+    grm::sound::Sound b = out.system->PlaySound("./no/such/file.mp3");
+    a.SetLoopCount(1);
+    out.system->Update();
+    out.system->Update();
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FALSE(b.IsPlaying());
+    EXPECT_EQ(out.system->LiveSoundCount(), 0);
+    int warnings = 0;
+    for (const auto& [severity, text] : log.Messages()) warnings += severity == grm::LogWarning && text.find("file.mp3") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(SoundLayer, FinishedEffectsAreFreed) {
+    std::string tone = WriteTone("short.wav", 0.05f, 0.25f, 440.0f);
+    DiskOutput out("finished");
+    grm::sound::Sound effect = out.system->PlaySound(tone);
+    effect.SetLoopCount(1);
+    out.system->Update();
+    out.Advance(0.3f);
+    out.system->Update();
+    EXPECT_EQ(out.system->LiveSoundCount(), 0);
+    EXPECT_FALSE(effect.IsPlaying());
+    effect.SetLoopCount(3); // stale: does nothing
+}
+
+} // namespace

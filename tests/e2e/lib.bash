@@ -1,0 +1,41 @@
+# Helpers for the end-to-end scripts: start the game from its folder under the
+# current X display, find its window, send keys, wait for it to end.
+# Usage: source lib.bash; start_game <game-dir> <log>; ...
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null; exit 1; }
+
+start_game() {
+  local dir="$1" log="$2"
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (scripts/test starts Xvfb)"
+  (cd "$dir" && exec ./Sandbox) >"$log" 2>&1 &
+  GAME_PID=$!
+  GAME_WINDOW=""
+  for _ in $(seq 100); do
+    GAME_WINDOW=$(xdotool search --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
+    [ -n "$GAME_WINDOW" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited early: $(cat "$log")"
+    sleep 0.1
+  done
+  [ -n "$GAME_WINDOW" ] || fail "no window titled 'Grelm Engine' appeared"
+  xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || true
+}
+
+# Prints "x y width height" of the window's client area on the screen.
+window_rect() {
+  xwininfo -id "$GAME_WINDOW" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Waits up to $1 seconds for the game to end; sets GAME_STATUS.
+wait_game() {
+  local limit="$1" waited=0
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    sleep 0.05
+    waited=$((waited + 1))
+    [ "$waited" -le $((limit * 20)) ] || fail "the game did not end within ${limit}s"
+  done
+  set +e
+  wait "$GAME_PID"
+  GAME_STATUS=$?
+  set -e
+}
