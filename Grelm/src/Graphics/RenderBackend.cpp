@@ -1,23 +1,34 @@
 #include "Graphics/RenderBackend.h"
 
+#include "Core/Assert.h"
 #include "Core/Log.h"
 #include "Core/Window.h"
+#include "Graphics/DefaultResources.h"
 #include "Graphics/Gfx/Device.h"
 #include "Graphics/RenderCommandList.h"
+#include "Graphics/ResourceTables.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace grm::RenderBackend {
 namespace {
 
+// Largest texture side the headless backend accepts (what GL guarantees on
+// every desktop driver we target).
+constexpr int32_t kHeadlessMaxTextureSize = 16384;
+
 struct Backend {
     Window* window = nullptr;
     std::unique_ptr<gfx::Device> device;
+    std::unique_ptr<ResourceTables> tables;
     uint32_t width = 1;
     uint32_t height = 1;
+    int32_t maxTextureSize = kHeadlessMaxTextureSize;
     bool initialized = false;
     bool headless = false;
 };
@@ -27,9 +38,32 @@ Backend& State() {
     return *backend;
 }
 
+uint32_t MipLevelCount(int32_t width, int32_t height) {
+    uint32_t levels = 1;
+    for (int32_t size = std::max(width, height); size > 1; size /= 2) ++levels;
+    return levels;
+}
+
+void CreateDefaults(Backend& b) {
+    b.tables = std::make_unique<ResourceTables>();
+    TextureHandle missing = CreateTexture({4, 4, MissingTexturePixels().data(), TextureFormat_BGRA8, TextureFlags_GenerateMips});
+    TextureHandle white = CreateTexture({1, 1, WhiteTexturePixels().data(), TextureFormat_BGRA8, 0});
+    const auto& vertices = CubeMeshVertices();
+    const auto& indices = CubeMeshIndices();
+    MeshHandle cube = CreateMesh({vertices.size(), vertices.data(), indices.size(), indices.data()});
+    b.tables->SetDefaults(missing, white, cube);
+}
+
+ResourceTables& Tables() {
+    Backend& b = State();
+    GRM_ASSERT(b.tables != nullptr, "RenderBackend initialised");
+    return *b.tables;
+}
+
 } // namespace
 
 void Initialize(Window& window) {
+    if (State().initialized) Shutdown();
     Backend& b = State();
     b.window = &window;
     b.width = window.GetWidth();
@@ -37,17 +71,94 @@ void Initialize(Window& window) {
     b.device = std::make_unique<gfx::Device>(window.GetNativeHandle());
     Log(LogInfo, "Device created: " + b.device->GetAdapterDescription());
     SDL_GL_SetSwapInterval(1);
+    b.headless = false;
     b.initialized = true;
+    CreateDefaults(b);
 }
 
 void InitializeHeadless() {
+    if (State().initialized) Shutdown();
     Backend& b = State();
     b.headless = true;
+    b.maxTextureSize = kHeadlessMaxTextureSize;
     b.initialized = true;
+    CreateDefaults(b);
 }
 
 bool IsInitialized() { return State().initialized; }
 bool IsHeadless() { return State().headless; }
+
+TextureHandle CreateTexture(const TextureDesc& desc) {
+    Backend& b = State();
+    bool bgra = false;
+    switch (desc.format) {
+    case TextureFormat_RGBA8: bgra = false; break;
+    case TextureFormat_BGRA8: bgra = true; break;
+    default: GRM_ASSERT(false, "!\"Invalid default case reached!\"");
+    }
+    GRM_ASSERT(desc.width > 0 && desc.height > 0 && desc.pixels != nullptr,
+               "desc.width > 0 && desc.height > 0 && desc.pixels != nullptr");
+    if (desc.width > b.maxTextureSize || desc.height > b.maxTextureSize) {
+        Log(LogError, "CreateTexture: " + std::to_string(desc.width) + " x " + std::to_string(desc.height) +
+                          " texels exceed the largest texture side " + std::to_string(b.maxTextureSize));
+        return 0;
+    }
+
+    auto entry = std::make_shared<TextureEntry>();
+    entry->width = desc.width;
+    entry->height = desc.height;
+    entry->mipLevels = (desc.flags & TextureFlags_GenerateMips) ? MipLevelCount(desc.width, desc.height) : 1;
+    size_t bytes = static_cast<size_t>(desc.width) * static_cast<size_t>(desc.height) * 4;
+    const auto* source = static_cast<const uint8_t*>(desc.pixels);
+    entry->texels.assign(source, source + bytes);
+    if (bgra) {
+        for (size_t i = 0; i < bytes; i += 4) std::swap(entry->texels[i], entry->texels[i + 2]);
+    }
+    return Tables().AddTexture(std::move(entry));
+}
+
+MeshHandle CreateMesh(const MeshDesc& desc) {
+    GRM_ASSERT((desc.vertexCount == 0 || desc.vertices != nullptr) && (desc.indexCount == 0 || desc.indices != nullptr),
+               "(desc.vertexCount == 0 || desc.vertices) && (desc.indexCount == 0 || desc.indices)");
+    if (desc.indexCount > 0x7FFFFFFFu) {
+        Log(LogError, "CreateMesh: " + std::to_string(desc.indexCount) + " indices are more than one draw can take");
+        return 0;
+    }
+    // An index past the vertices would make the GPU read outside the buffer.
+    for (uint64_t i = 0; i < desc.indexCount; ++i) {
+        if (desc.indices[i] >= desc.vertexCount) {
+            Log(LogError, "CreateMesh: index " + std::to_string(desc.indices[i]) + " is out of range for " +
+                              std::to_string(desc.vertexCount) + " vertices");
+            return 0;
+        }
+    }
+
+    auto entry = std::make_shared<MeshEntry>();
+    entry->vertexCount = desc.vertexCount;
+    entry->indexCount = static_cast<uint32_t>(desc.indexCount);
+    entry->vertices.assign(desc.vertices, desc.vertices + desc.vertexCount);
+    entry->indices.assign(desc.indices, desc.indices + desc.indexCount);
+    return Tables().AddMesh(std::move(entry));
+}
+
+TextureHandle WhiteTexture() { return Tables().WhiteTexture(); }
+TextureHandle MissingTexture() { return Tables().MissingTexture(); }
+MeshHandle CubeMesh() { return Tables().CubeMesh(); }
+
+uint16_t ResolveTexture(uint64_t handle) { return Tables().ResolveTexture(handle); }
+uint16_t ResolveMesh(uint64_t handle) { return Tables().ResolveMesh(handle); }
+
+TextureInfo InspectTexture(uint64_t handle) {
+    const ResourceTables& tables = Tables();
+    const TextureEntry& entry = tables.TextureAt(tables.ResolveTexture(handle));
+    return {entry.width, entry.height, entry.mipLevels, entry.texels};
+}
+
+MeshInfo InspectMesh(uint64_t handle) {
+    const ResourceTables& tables = Tables();
+    const MeshEntry& entry = tables.MeshAt(tables.ResolveMesh(handle));
+    return {entry.vertices, entry.indices};
+}
 
 void BeginFrame() {}
 
@@ -65,8 +176,11 @@ void Render(const RenderCommandList& list) {
 
 void Shutdown() {
     Backend& b = State();
+    b.tables.reset();
     b.device.reset();
+    b.window = nullptr;
     b.initialized = false;
+    b.headless = false;
 }
 
 } // namespace grm::RenderBackend

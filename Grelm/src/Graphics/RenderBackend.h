@@ -12,7 +12,16 @@
 //    take table slots (kept on the CPU), and Render walks the command list
 //    applying every rule that needs no GPU, recording what it would draw.
 //    Logic and game tests, and the tools, run this way.
+// Starting again (either way) first shuts the previous start down; handles
+// created before must not be used afterwards (tests start once per test).
+//
+// Handles: 32-bit slot-map keys (slot index in the low 16 bits, generation in
+// the high 16). A null, stale or foreign handle never fails: it draws the
+// default resource (see ResolveTexture / ResolveMesh).
 #include "Graphics/Model.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace grm {
 
@@ -24,17 +33,22 @@ namespace RenderBackend {
 // Creates the GL device for the window (logs "Device created: " + renderer),
 // the HDR target, pipelines, GUI and default resources. Fatal on GL errors.
 void Initialize(Window& window);
-// Starts without a window or GPU (see above).
+// Starts without a window or GPU (see above) and creates the defaults.
 void InitializeHeadless();
 bool IsInitialized();
 bool IsHeadless();
 
-// Creates a texture (full mip chain when desc.flags has GenerateMips) in a
-// fresh slot. When the table is full the texture lands in slot 0 and the null
-// handle is returned.
+// Creates a texture from desc.width x desc.height texels of 4 bytes (RGBA or
+// BGRA, rows packed, top row first) in a fresh slot, with its full mip chain
+// when desc.flags has TextureFlags_GenerateMips. The pixels are copied before
+// the call returns. A texture larger than the device allows is refused with
+// an error and the null handle; a full table drops the texture with an error
+// and returns the null handle (both draw the missing texture).
 TextureHandle CreateTexture(const TextureDesc& desc);
-// Creates a mesh in a fresh slot (same rule when full). The data is copied
-// before the call returns.
+// Creates a mesh (32-byte vertices, 16-bit indices) in a fresh slot; the data
+// is copied before the call returns. A mesh with an index at or beyond its
+// vertex count is refused with an error, and a full table drops the mesh with
+// an error; both return the null handle (drawn as the unit cube).
 MeshHandle CreateMesh(const MeshDesc& desc);
 
 // The defaults created at start-up.
@@ -42,11 +56,36 @@ TextureHandle WhiteTexture();
 TextureHandle MissingTexture();
 MeshHandle CubeMesh();
 
+// The table slot a handle draws from. Slot index 0 with a generation below
+// 0x8000 stands for MissingTexture() / CubeMesh(); a handle whose index is
+// non-zero, inside the table and whose generation matches names its own slot;
+// anything else resolves to slot 0, which holds the same default.
+uint16_t ResolveTexture(uint64_t handle);
+uint16_t ResolveMesh(uint64_t handle);
+
+// What a texture handle resolves to: size, mip levels and level 0 as RGBA
+// bytes, top row first. For tests and tools.
+struct TextureInfo {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t mipLevels = 0;
+    std::vector<uint8_t> texels;
+};
+TextureInfo InspectTexture(uint64_t handle);
+
+// What a mesh handle resolves to: its vertices and indices. For tests and tools.
+struct MeshInfo {
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+};
+MeshInfo InspectMesh(uint64_t handle);
+
 // Per-frame GUI platform step; called from BeginRenderFrame.
 void BeginFrame();
 // Executes one frame's command list and presents it; called from EndRenderFrame.
 void Render(const RenderCommandList& list);
-// Releases the GUI and GL objects (the process is about to end).
+// Releases the resources, the GUI and the GL objects (while the window's
+// context still exists); every handle becomes stale.
 void Shutdown();
 
 } // namespace RenderBackend
