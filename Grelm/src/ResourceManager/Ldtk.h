@@ -5,10 +5,12 @@
 // project file or in external level files ("externalRelPath", resolved next
 // to the project), projects with one or several worlds, layers of every type
 // (IntGrid, Entities, Tiles, AutoLayer; only IntGrid values and entity
-// instances are kept). Malformed JSON, missing fields and lookups of absent
-// levels or layers throw ldtk::Error with a message that names the problem:
+// instances are kept). Malformed JSON, wrong types, missing fields, sizes out
+// of range and lookups of absent levels or layers throw ldtk::Error with a
+// message that names the problem and where it is:
 //   "LDtkLoader exception (in ldtk::World::getLevel): level \"Level_9\" not found"
 //   "LDtkLoader exception (in ldtk::Level::getLayer): layer \"Walls\" not found in level \"Level_0\""
+//   "LDtkLoader exception (in ldtk::World::loadFromFile): a.ldtk: levels[0].pxWid: expected an integer from 0 to 1048576"
 //
 // Usage:
 //   ldtk::World project;
@@ -29,7 +31,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Largest level, layer or entity extent accepted, in pixels (and in cells).
+inline constexpr int MaxExtent = 1 << 20;
+
 enum class LayerType { IntGrid, Entities, Tiles, AutoLayer };
+
+// "IntGrid", "Entities", "Tiles" or "AutoLayer".
+const char* LayerTypeName(LayerType type);
 
 struct EntityInstance {
     std::string identifier; // "__identifier"
@@ -37,7 +45,7 @@ struct EntityInstance {
     int gridY = 0;          // "__grid"[1], cells from the layer's top edge
     int width = 0;          // "width", pixels
     int height = 0;         // "height", pixels
-    int pxX = 0;            // "px"[0], pixels (informational)
+    int pxX = 0;            // "px"[0], pixels (informational; 0 when absent)
     int pxY = 0;            // "px"[1]
 };
 
@@ -52,16 +60,19 @@ public:
     // Position of the cell's value in the layer definition's "intGridValues"
     // (0 for the first entry), or -1 for an empty cell, a value the
     // definition does not list, a cell outside the grid or a non-IntGrid layer.
+    // x and y are cells from the top-left.
     int getIntGridValueIndex(int x, int y) const;
     // The raw "intGridCsv" value (0 = empty, also outside the grid).
     int getIntGridValue(int x, int y) const;
+    // The definition's values in order ("intGridValues"[i]."value").
+    const std::vector<int>& intGridValues() const { return m_intGridValueOrder; }
 
     // Entity instances with exactly this identifier, in file order.
     std::vector<const EntityInstance*> getEntities(std::string_view identifier) const;
     const std::vector<EntityInstance>& allEntities() const { return m_entities; }
 
 private:
-    friend class World;
+    friend class ProjectReader;
     std::string m_name;
     LayerType m_type = LayerType::Tiles;
     int m_cellSize = 0;
@@ -75,35 +86,36 @@ private:
 class Level {
 public:
     const std::string& getName() const { return m_name; } // "identifier"
-    int pxWid() const { return m_pxWid; }
-    int pxHei() const { return m_pxHei; }
+    int pxWid() const { return m_pxWid; }                   // pixels
+    int pxHei() const { return m_pxHei; }                   // pixels
     const std::vector<Layer>& allLayers() const { return m_layers; }
-    // The layer instance with this "__identifier"; throws Error when absent.
+    // The first layer instance with this "__identifier"; throws Error when absent.
     const Layer& getLayer(std::string_view name) const;
 
 private:
-    friend class World;
+    friend class ProjectReader;
     std::string m_name;
     int m_pxWid = 0;
     int m_pxHei = 0;
     std::vector<Layer> m_layers;
 };
 
-// One world of the project (single-world projects have one, named after the
-// project's "worldLayout" owner: identifier "World").
+// One world of the project. A project that keeps its levels in the classic
+// top-level "levels" array has one world, with the identifier "World".
 struct WorldInfo {
     std::string identifier;
     std::vector<Level> levels;
 };
 
-// A loaded project. (Named World after the original reader's API; it holds
-// every world of the file.)
+// A loaded project. (Named World after the reader API the game was written
+// against; it holds every world of the file.)
 class World {
 public:
     // Reads and parses the project and its external level files; throws Error.
+    // On failure the project keeps what it held before the call.
     void loadFromFile(const std::string& path);
     // Parses a project from memory; external levels are resolved against
-    // `directory` (empty: external levels are an error).
+    // `directory` (empty: external levels are an error). Throws Error.
     void loadFromMemory(std::string_view json, const std::string& directory = {});
 
     // The first level with this "identifier", searching the worlds in order;
