@@ -14,9 +14,12 @@ add_library(grelm_imgui INTERFACE)
 target_include_directories(grelm_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends /usr/include/stb)
 target_link_libraries(grelm_imgui INTERFACE ${IMGUI_LIBRARY} SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
 
-# stb (image decode and write) is header-only.
+# stb (image decode and write): Debian's headers and its compiled libstb,
+# which tinygltf also links.
+find_library(STB_LIBRARY NAMES stb REQUIRED)
 add_library(grelm_stb INTERFACE)
 target_include_directories(grelm_stb SYSTEM INTERFACE /usr/include/stb)
+target_link_libraries(grelm_stb INTERFACE ${STB_LIBRARY})
 
 if(GRELM_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -3,6 +3,7 @@
 // built the same way. Angles in radians; z is up; rotations are
 // counter-clockwise seen from above.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 
@@ -34,6 +35,11 @@ inline float FacingAngle(glm::vec2 facing, float extra = 0.0f) {
 inline glm::vec2 NormalizeOr(glm::vec2 v, glm::vec2 fallback) {
     float length = glm::length(v);
     return length > 0.0f && std::isfinite(length) ? v / length : fallback;
+}
+
+// Rotation matrix of the unit quaternion (x, y, z, w), as glTF stores it.
+inline glm::mat4 QuaternionRotation(float x, float y, float z, float w) {
+    return glm::mat4_cast(glm::quat(w, x, y, z));
 }
 
 } // namespace grm
