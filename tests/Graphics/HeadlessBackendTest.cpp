@@ -1,14 +1,13 @@
 // The headless backend's resource tables: defaults, creation, handle
 // resolution and inspection.
 #include "Containers/SlotMap.h"
-#include "Core/Assert.h"
 #include "Core/Log.h"
 #include "Graphics/RenderBackend.h"
+#include "support/AssertCapture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -172,17 +171,9 @@ TEST_F(HeadlessBackend, UnsafeResourcesAreRefusedWithAnError) {
 }
 
 TEST_F(HeadlessBackend, UnknownTextureFormatIsAProgrammingError) {
-    AssertHandler previous = SetAssertHandler([](const char* condition, const char*, int) {
-        throw std::runtime_error(condition);
-    });
     const uint8_t pixel[4] = {};
-    try {
-        RenderBackend::CreateTexture({1, 1, pixel, 2, 0});
-        ADD_FAILURE() << "no assertion";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "!\"Invalid default case reached!\"");
-    }
-    SetAssertHandler(previous);
+    EXPECT_EQ(test::FailedAssertion([&] { RenderBackend::CreateTexture({1, 1, pixel, 2, 0}); }),
+              "!\"Invalid default case reached!\"");
 }
 
 } // namespace
