@@ -38,6 +38,8 @@ void Application::Start() {
     services::SetApplication(this);
     m_input = std::make_unique<Input>();
     services::SetInput(m_input.get());
+    // 2. Menus.
+    m_menus = std::make_unique<MenuManager>();
     // 3. Sound.
     m_audio = std::make_unique<Audio>();
     m_audio->Init();
@@ -68,12 +70,16 @@ void Application::Run() {
         BeginRenderFrame();
         // 4. Input: drain the event queue.
         m_input->Update();
+        // 5. The GUI frame starts; windows may be declared from here on.
+        RenderBackend::BeginGuiFrame();
         // 6. The current screen; 7. the world, when the screen lets it run.
         bool ok = m_states.Update(dt);
         if (ok) {
             if (World* world = m_worlds.GetWorld()) world->Update(dt);
             if (m_onUpdate) m_onUpdate(dt);
         }
+        // 9. The active menu's GUI windows.
+        m_menus->DrawActiveMenu();
         // 10. The world submits its draw commands.
         if (World* world = m_worlds.GetWorld()) world->Render();
         // 11. Sound.

@@ -7,6 +7,7 @@
 #include "Core/Audio.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
+#include "Core/Menus.h"
 #include "Core/Window.h"
 #include "Core/WorldHost.h"
 
@@ -46,6 +47,7 @@ public:
     sound::Sound PlaySound(const std::string& path, void* extraInfo = nullptr);
 
     GameStateManager& GetGameStates() { return m_states; }
+    MenuManager& GetMenus() { return *m_menus; }
     Window& GetWindow() { return *m_window; }
     Audio& GetAudio() { return *m_audio; }
     const std::string& GetCurrentLevelName() const { return m_worlds.CurrentLevelName(); }
@@ -56,6 +58,7 @@ private:
     void Run();
 
     GameStateManager& m_states;
+    std::unique_ptr<MenuManager> m_menus;
     std::string m_levelProjectPath;
     std::unique_ptr<Audio> m_audio;
     std::unique_ptr<Input> m_input;

@@ -3,13 +3,14 @@
 #include "Core/Assert.h"
 #include "Core/Log.h"
 #include "Core/Window.h"
+#include "Graphics/CommandWalk.h"
 #include "Graphics/DefaultResources.h"
-#include "Graphics/Gfx/Device.h"
+#include "Graphics/GLRenderer.h"
+#include "Graphics/Gfx/Gui.h"
+#include "Graphics/Gfx/Mesh.h"
+#include "Graphics/Gfx/Texture.h"
 #include "Graphics/RenderCommandList.h"
 #include "Graphics/ResourceTables.h"
-
-#include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,13 +22,16 @@ namespace {
 // Largest texture side the headless backend accepts (what GL guarantees on
 // every desktop driver we target).
 constexpr int32_t kHeadlessMaxTextureSize = 16384;
+// The display the headless GUI lays its windows out on (the game's window).
+constexpr float kHeadlessDisplayWidth = 1920.0f;
+constexpr float kHeadlessDisplayHeight = 1080.0f;
 
 struct Backend {
-    Window* window = nullptr;
-    std::unique_ptr<gfx::Device> device;
+    std::unique_ptr<GLRenderer> renderer;    // GL path
+    std::unique_ptr<gfx::Gui> headlessGui;   // headless path
+    gfx::Gui* gui = nullptr;                 // whichever exists
     std::unique_ptr<ResourceTables> tables;
-    uint32_t width = 1;
-    uint32_t height = 1;
+    FrameRecord record;
     int32_t maxTextureSize = kHeadlessMaxTextureSize;
     bool initialized = false;
     bool headless = false;
@@ -65,12 +69,9 @@ ResourceTables& Tables() {
 void Initialize(Window& window) {
     if (State().initialized) Shutdown();
     Backend& b = State();
-    b.window = &window;
-    b.width = window.GetWidth();
-    b.height = window.GetHeight();
-    b.device = std::make_unique<gfx::Device>(window.GetNativeHandle());
-    Log(LogInfo, "Device created: " + b.device->GetAdapterDescription());
-    SDL_GL_SetSwapInterval(1);
+    b.renderer = std::make_unique<GLRenderer>(window);
+    b.gui = &b.renderer->GetGui();
+    b.maxTextureSize = b.renderer->GetDevice().MaxTextureSize();
     b.headless = false;
     b.initialized = true;
     CreateDefaults(b);
@@ -79,8 +80,10 @@ void Initialize(Window& window) {
 void InitializeHeadless() {
     if (State().initialized) Shutdown();
     Backend& b = State();
-    b.headless = true;
+    b.headlessGui = std::make_unique<gfx::Gui>(kHeadlessDisplayWidth, kHeadlessDisplayHeight);
+    b.gui = b.headlessGui.get();
     b.maxTextureSize = kHeadlessMaxTextureSize;
+    b.headless = true;
     b.initialized = true;
     CreateDefaults(b);
 }
@@ -104,15 +107,21 @@ TextureHandle CreateTexture(const TextureDesc& desc) {
         return 0;
     }
 
+    bool mips = (desc.flags & TextureFlags_GenerateMips) != 0;
     auto entry = std::make_shared<TextureEntry>();
     entry->width = desc.width;
     entry->height = desc.height;
-    entry->mipLevels = (desc.flags & TextureFlags_GenerateMips) ? MipLevelCount(desc.width, desc.height) : 1;
-    size_t bytes = static_cast<size_t>(desc.width) * static_cast<size_t>(desc.height) * 4;
-    const auto* source = static_cast<const uint8_t*>(desc.pixels);
-    entry->texels.assign(source, source + bytes);
-    if (bgra) {
-        for (size_t i = 0; i < bytes; i += 4) std::swap(entry->texels[i], entry->texels[i + 2]);
+    entry->mipLevels = mips ? MipLevelCount(desc.width, desc.height) : 1;
+    if (b.renderer) {
+        entry->gpu = std::make_shared<gfx::Texture>(
+            gfx::Texture::Create2D(desc.width, desc.height, desc.pixels, bgra, mips, "Unnamed Texture"));
+    } else {
+        size_t bytes = static_cast<size_t>(desc.width) * static_cast<size_t>(desc.height) * 4;
+        const auto* source = static_cast<const uint8_t*>(desc.pixels);
+        entry->texels.assign(source, source + bytes);
+        if (bgra) {
+            for (size_t i = 0; i < bytes; i += 4) std::swap(entry->texels[i], entry->texels[i + 2]);
+        }
     }
     return Tables().AddTexture(std::move(entry));
 }
@@ -136,8 +145,12 @@ MeshHandle CreateMesh(const MeshDesc& desc) {
     auto entry = std::make_shared<MeshEntry>();
     entry->vertexCount = desc.vertexCount;
     entry->indexCount = static_cast<uint32_t>(desc.indexCount);
-    entry->vertices.assign(desc.vertices, desc.vertices + desc.vertexCount);
-    entry->indices.assign(desc.indices, desc.indices + desc.indexCount);
+    if (State().renderer) {
+        entry->gpu = std::make_shared<gfx::Mesh>(desc.vertices, desc.vertexCount, desc.indices, entry->indexCount);
+    } else {
+        entry->vertices.assign(desc.vertices, desc.vertices + desc.vertexCount);
+        entry->indices.assign(desc.indices, desc.indices + desc.indexCount);
+    }
     return Tables().AddMesh(std::move(entry));
 }
 
@@ -151,34 +164,66 @@ uint16_t ResolveMesh(uint64_t handle) { return Tables().ResolveMesh(handle); }
 TextureInfo InspectTexture(uint64_t handle) {
     const ResourceTables& tables = Tables();
     const TextureEntry& entry = tables.TextureAt(tables.ResolveTexture(handle));
-    return {entry.width, entry.height, entry.mipLevels, entry.texels};
+    return {entry.width, entry.height, entry.mipLevels, entry.gpu ? entry.gpu->ReadTexels() : entry.texels};
 }
 
 MeshInfo InspectMesh(uint64_t handle) {
     const ResourceTables& tables = Tables();
     const MeshEntry& entry = tables.MeshAt(tables.ResolveMesh(handle));
+    if (entry.gpu) return {entry.gpu->ReadVertices(), entry.gpu->ReadIndices()};
     return {entry.vertices, entry.indices};
 }
 
-void BeginFrame() {}
+void ProcessEvent(const SDL_Event& event) {
+    if (gfx::Gui* gui = State().gui) gui->ProcessEvent(event);
+}
+
+void BeginFrame() {
+    if (gfx::Gui* gui = State().gui) gui->BeginPlatformFrame();
+}
+
+void BeginGuiFrame() {
+    if (gfx::Gui* gui = State().gui) gui->NewFrame();
+}
 
 void Render(const RenderCommandList& list) {
-    (void)list;
     Backend& b = State();
-    if (b.headless || !b.device) return;
-    b.width = b.window->GetWidth();
-    b.height = b.window->GetHeight();
-    glViewport(0, 0, static_cast<GLsizei>(b.width), static_cast<GLsizei>(b.height));
-    glClearColor(0.18039216f, 0.54509807f, 0.34117648f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(b.device->GetWindow());
+    if (!b.initialized) return;
+    WalkCommands(list, *b.tables, b.record);
+    if (b.renderer) {
+        b.renderer->DrawFrame(list, b.record, *b.tables);
+    } else {
+        b.record.guiDrawCommands = b.gui->Render();
+    }
+}
+
+const FrameRecord& LastFrame() { return State().record; }
+
+void CaptureNextFrame() {
+    if (GLRenderer* renderer = State().renderer.get()) renderer->CaptureNextFrame();
+}
+
+const Image& CapturedFrame() {
+    static const Image empty;
+    GLRenderer* renderer = State().renderer.get();
+    return renderer ? renderer->CapturedFrame() : empty;
+}
+
+TargetInfo GetTargetInfo() {
+    GLRenderer* renderer = State().renderer.get();
+    if (!renderer) return {};
+    const gfx::RenderTarget& target = renderer->GetTarget();
+    return {target.Width(), target.Height(), target.Samples()};
 }
 
 void Shutdown() {
     Backend& b = State();
+    // Resources first: their GL objects need the renderer's context.
     b.tables.reset();
-    b.device.reset();
-    b.window = nullptr;
+    b.gui = nullptr;
+    b.headlessGui.reset();
+    b.renderer.reset();
+    b.record = {};
     b.initialized = false;
     b.headless = false;
 }

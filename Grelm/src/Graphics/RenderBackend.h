@@ -20,8 +20,12 @@
 // default resource (see ResolveTexture / ResolveMesh).
 #include "Graphics/Model.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <vector>
+
+union SDL_Event;
 
 namespace grm {
 
@@ -80,10 +84,67 @@ struct MeshInfo {
 };
 MeshInfo InspectMesh(uint64_t handle);
 
-// Per-frame GUI platform step; called from BeginRenderFrame.
+// Hands one SDL event to the GUI. The input layer calls it for every event
+// it pulls from the queue, before any handling of its own.
+void ProcessEvent(const SDL_Event& event);
+// Per-frame GUI platform step (display size, time, mouse); called from
+// BeginRenderFrame at the start of the frame.
 void BeginFrame();
-// Executes one frame's command list and presents it; called from EndRenderFrame.
+// Starts the GUI frame; called by the frame loop after the input update.
+// GUI windows may be built from then until Render.
+void BeginGuiFrame();
+// Executes one frame's command list, draws the GUI on top and presents;
+// called from EndRenderFrame. Headless, it only walks the list and records
+// what it would draw (LastFrame).
 void Render(const RenderCommandList& list);
+
+// The pipelines a draw can use (render flag bit 0 picks Wireframe).
+enum class PipelineKind : uint8_t { Solid = 0, Wireframe = 1 };
+
+// One mesh draw of a frame, after every rule that needs no GPU was applied.
+struct DrawRecord {
+    PipelineKind pipeline = PipelineKind::Solid;
+    uint64_t meshHandle = 0;    // as the command or model primitive gave it
+    uint16_t meshSlot = 0;      // the table slot it resolved to
+    uint64_t textureHandle = 0; // the material's (0: none, the white texture)
+    uint16_t textureSlot = 0;
+    uint32_t indexCount = 0;
+    glm::mat4 model{1.0f};      // object to world, axis change of models included
+    glm::vec4 diffuse{1.0f};    // material colour x tint, alpha 1
+    uint32_t unlit = 0;         // render flag bit 1 or the material's flag
+};
+
+// What the last Render drew, on either path (tests and tools read it).
+struct FrameRecord {
+    std::vector<DrawRecord> draws;
+    std::vector<PipelineKind> pipelineBinds; // bound only when it changes
+    uint32_t pointLights = 0;
+    uint32_t directionalLights = 0;
+    uint32_t spotLights = 0;
+    uint32_t guiDrawCommands = 0; // 0 when no GUI window was built
+};
+const FrameRecord& LastFrame();
+
+// An image read back from the window: width x height RGBA bytes, top row first.
+struct Image {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+};
+// Asks the GL path to keep a copy of the next frame as it is presented (GUI
+// included). Tests and screenshots use it; the headless path keeps nothing.
+void CaptureNextFrame();
+// The last captured frame (empty before the first capture).
+const Image& CapturedFrame();
+
+// The HDR target the scene is drawn into: size in pixels and samples per
+// pixel (all 0 on the headless path).
+struct TargetInfo {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t samples = 0;
+};
+TargetInfo GetTargetInfo();
 // Releases the resources, the GUI and the GL objects (while the window's
 // context still exists); every handle becomes stale.
 void Shutdown();

@@ -1,8 +1,10 @@
 #include "Graphics/Gfx/Device.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "Graphics/Gfx/GLCheck.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace grm::gfx {
@@ -14,6 +16,17 @@ SDL_GLContext TryCreate(SDL_Window* window, int major, int minor) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
     return SDL_GL_CreateContext(window);
 }
+
+GLint GetInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+bool IsDepthFormat(GLenum format) {
+    return format == GL_DEPTH_COMPONENT32F || format == GL_DEPTH_COMPONENT24 || format == GL_DEPTH_COMPONENT16 ||
+           format == GL_DEPTH24_STENCIL8 || format == GL_DEPTH32F_STENCIL8;
+}
 } // namespace
 
 Device::Device(SDL_Window* window) : m_window(window) {
@@ -22,16 +35,50 @@ Device::Device(SDL_Window* window) : m_window(window) {
     if (!context) throw std::runtime_error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
     m_context = context;
     if (SDL_GL_MakeCurrent(window, context) != 0) {
+        SDL_GL_DeleteContext(context);
         throw std::runtime_error(std::string("Cannot make the OpenGL context current: ") + SDL_GetError());
     }
     m_major = epoxy_gl_version() / 10;
     m_minor = epoxy_gl_version() % 10;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     m_adapter = renderer ? renderer : "unknown";
+
+    InstallDebugMessages();
+    m_clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (m_clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    m_maxTextureSize = GetInteger(GL_MAX_TEXTURE_SIZE);
+    m_uniformAlignment = static_cast<uint32_t>(std::max<GLint>(1, GetInteger(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT)));
+    CheckGL("setting up the OpenGL context");
 }
 
 Device::~Device() {
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+}
+
+uint32_t Device::BestSampleCount(GLenum format, uint32_t maxSamples) const {
+    // Largest count the driver offers for this format. Asking for fewer is
+    // allowed (the driver may round up); the texture reports what it got.
+    GLint largest = 0;
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        GLint counts = 0;
+        glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, format, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+        if (counts > 0) {
+            GLint values[32] = {};
+            glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, format, GL_SAMPLES, std::min<GLint>(counts, 32), values);
+            largest = *std::max_element(values, values + std::min<GLint>(counts, 32));
+        }
+    }
+    GLint limit = std::min(GetInteger(GL_MAX_SAMPLES),
+                           GetInteger(IsDepthFormat(format) ? GL_MAX_DEPTH_TEXTURE_SAMPLES : GL_MAX_COLOR_TEXTURE_SAMPLES));
+    largest = largest > 0 ? std::min(largest, limit) : limit;
+
+    uint32_t best = 1;
+    for (uint32_t samples = 2; samples <= maxSamples; samples *= 2) {
+        if (static_cast<GLint>(samples) > largest) break;
+        best = samples;
+    }
+    CheckGL("querying multisample support");
+    return best;
 }
 
 } // namespace grm::gfx

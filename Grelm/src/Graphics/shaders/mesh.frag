@@ -1,0 +1,83 @@
+#version 330 core
+// Mesh pixel shader: texture times material colour, lit by the frame's point,
+// directional and spot lights. Light falls off with the inverse of the
+// distance; a spot light's cone fades smoothly from its edge to halfway
+// between the edge and the axis. Unlit materials skip lighting.
+
+struct PointLight {
+    vec4 positionWS;
+    vec4 color;
+};
+struct DirectionalLight {
+    vec4 directionWS; // towards the light
+    vec4 color;
+};
+struct SpotLight {
+    vec4 positionWS;
+    vec4 directionWS;
+    vec4 color;
+    float angle; // radians between the axis and the cone's edge
+    float padding0;
+    float padding1;
+    float padding2;
+};
+
+layout(std140) uniform Material {
+    vec4 diffuse;
+    vec4 emissive;
+    uint unlit;
+};
+layout(std140) uniform LightCounts {
+    uint pointLightCount;
+    uint directionalLightCount;
+    uint spotLightCount;
+    uint lightCountUnused;
+};
+layout(std140) uniform PointLights {
+    PointLight pointLights[128];
+};
+layout(std140) uniform DirectionalLights {
+    DirectionalLight directionalLights[16];
+};
+layout(std140) uniform SpotLights {
+    SpotLight spotLights[128];
+};
+
+uniform sampler2D diffuseTexture;
+
+in vec4 worldPosition;
+in vec2 texcoord;
+in vec3 worldNormal;
+
+out vec4 outColor;
+
+void main() {
+    vec4 base = texture(diffuseTexture, texcoord) * diffuse;
+    if (unlit != 0u) {
+        outColor = base;
+        return;
+    }
+
+    vec3 N = normalize(worldNormal);
+    vec4 A = vec4(0.0);
+    for (uint i = 0u; i < min(pointLightCount, 128u); ++i) {
+        vec3 L = pointLights[i].positionWS.xyz - worldPosition.xyz;
+        float d = length(L);
+        vec3 l = L / d;
+        A += (pointLights[i].color / d) * max(dot(N, l), 0.0);
+    }
+    for (uint i = 0u; i < min(directionalLightCount, 16u); ++i) {
+        A += directionalLights[i].color * max(dot(N, directionalLights[i].directionWS.xyz), 0.0);
+    }
+    for (uint i = 0u; i < min(spotLightCount, 128u); ++i) {
+        vec3 L = spotLights[i].positionWS.xyz - worldPosition.xyz;
+        float d = length(L);
+        vec3 l = L / d;
+        float c = cos(spotLights[i].angle);
+        float s = dot(spotLights[i].directionWS.xyz, -l);
+        float t = clamp((s - c) / ((c + 1.0) * 0.5 - c), 0.0, 1.0);
+        float cone = t * t * (3.0 - 2.0 * t);
+        A += (spotLights[i].color / d) * max(dot(N, l), 0.0) * cone;
+    }
+    outColor = A * base + emissive;
+}
