@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <string>
 #include <vector>
@@ -168,6 +169,23 @@ TEST_F(HeadlessBackend, UnsafeResourcesAreRefusedWithAnError) {
     // Nothing was stored: the next resources take the next slots.
     EXPECT_EQ(SlotKey_Index(RenderBackend::CreateMesh({2, vertices, 2, indices})), 2);
     EXPECT_EQ(SlotKey_Index(RenderBackend::CreateTexture({1, 1, pixel, TextureFormat_RGBA8, 0})), 3);
+}
+
+TEST_F(HeadlessBackend, LoadTextureDecodesImageFilesAndRefusesOthers) {
+    const uint8_t texels[8] = {10, 20, 30, 255, 40, 50, 60, 128};
+    std::string path = test::OutputPath("load_texture_2x1.png");
+    ASSERT_NE(stbi_write_png(path.c_str(), 2, 1, 4, texels, 8), 0);
+    TextureHandle texture = RenderBackend::LoadTexture(path);
+    RenderBackend::TextureInfo info = RenderBackend::InspectTexture(texture);
+    EXPECT_EQ(info.width, 2);
+    EXPECT_EQ(info.mipLevels, 2u);
+    EXPECT_EQ(info.texels, std::vector<uint8_t>(texels, texels + 8));
+
+    test::LogCapture log;
+    std::string missing = test::OutputPath("no_such_image.png");
+    EXPECT_EQ(RenderBackend::LoadTexture(missing), 0u);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].second.rfind("LoadTexture: cannot load \"" + missing + "\": ", 0), 0u);
 }
 
 TEST_F(HeadlessBackend, UnknownTextureFormatIsAProgrammingError) {

@@ -12,6 +12,8 @@
 #include "Graphics/RenderCommandList.h"
 #include "Graphics/ResourceTables.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -152,6 +154,18 @@ MeshHandle CreateMesh(const MeshDesc& desc) {
         entry->indices.assign(desc.indices, desc.indices + desc.indexCount);
     }
     return Tables().AddMesh(std::move(entry));
+}
+
+TextureHandle LoadTexture(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        Log(LogError, "LoadTexture: cannot load \"" + path + "\": " + (reason ? reason : "unknown reason"));
+        return 0;
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> owned(pixels, stbi_image_free);
+    return CreateTexture({width, height, pixels, TextureFormat_RGBA8, TextureFlags_GenerateMips});
 }
 
 TextureHandle WhiteTexture() { return Tables().WhiteTexture(); }

@@ -23,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -54,6 +55,11 @@ TextureHandle CreateTexture(const TextureDesc& desc);
 // vertex count is refused with an error, and a full table drops the mesh with
 // an error; both return the null handle (drawn as the unit cube).
 MeshHandle CreateMesh(const MeshDesc& desc);
+
+// Loads an image file (PNG, JPEG, BMP, TGA, ... decoded to 8-bit RGBA) into
+// a fresh texture slot with its full mip chain. A file that cannot be read
+// or decoded logs an error and returns the null handle.
+TextureHandle LoadTexture(const std::string& path);
 
 // The defaults created at start-up.
 TextureHandle WhiteTexture();
