@@ -3,11 +3,11 @@
 #include "Core/Log.h"
 #include "Core/Window.h"
 #include "Graphics/Gfx/GLCheck.h"
+#include "Graphics/Gfx/Mesh.h"
+#include "Graphics/Gfx/Texture.h"
 #include "Graphics/RenderCommandList.h"
 #include "Graphics/ResourceTables.h"
 #include "Graphics/ShaderSources.h"
-#include "Graphics/Gfx/Mesh.h"
-#include "Graphics/Gfx/Texture.h"
 
 #include <SDL.h>
 

@@ -20,7 +20,9 @@ Gui::Gui(SDL_Window* window, void* glContext) : m_bound(true) {
                              ? dpi / 96.0f
                              : 1.0f;
     io.FontAllowUserScaling = true;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330")) {
+    bool platform = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    if (!platform || !ImGui_ImplOpenGL3_Init("#version 330")) {
+        if (platform) ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         throw std::runtime_error("Failed to initialize ImGui");
     }
