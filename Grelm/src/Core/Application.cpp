@@ -5,6 +5,7 @@
 #include "Core/ServiceRegistry.h"
 #include "Graphics/RenderBackend.h"
 #include "Graphics/RenderFrontEnd.h"
+#include "ResourceManager/ResourceManager.h"
 
 #include <chrono>
 
@@ -22,20 +23,34 @@ Application::Application(ApplicationDesc desc, GameStateManager& states)
     : m_states(states), m_onUpdate(desc.onUpdate), m_onStart(desc.onStart) {
     m_startTime = SteadyNanoseconds();
     m_levelProjectPath = std::move(desc.levelProjectPath);
-    Start();
+    try {
+        Start();
+    } catch (...) {
+        // A start-up failure (such as an unreadable level project) leaves
+        // the constructor; no accessor may keep pointing into this object.
+        UnregisterServices();
+        throw;
+    }
     Run();
 }
 
 Application::~Application() {
     m_worlds.DestroyWorld();
+    UnregisterServices();
+}
+
+void Application::UnregisterServices() {
     m_states.SetAudio(nullptr);
     services::SetInput(nullptr);
+    services::SetResourceManager(nullptr);
     services::SetApplication(nullptr);
 }
 
 void Application::Start() {
     // 1. Services behind the global accessors.
     services::SetApplication(this);
+    m_resources = std::make_unique<ResourceManager>();
+    services::SetResourceManager(m_resources.get());
     m_input = std::make_unique<Input>();
     services::SetInput(m_input.get());
     // 2. Menus.
@@ -44,6 +59,11 @@ void Application::Start() {
     m_audio = std::make_unique<Audio>();
     m_audio->Init();
     m_states.SetAudio(m_audio.get());
+    // 5. The level project, once for the whole run; every world gets its
+    // handle. A project that cannot be read throws ldtk::Error and stops
+    // the game with the reader's message.
+    m_levelResource = m_resources->LoadLevel(m_levelProjectPath);
+    m_worlds.SetLevelResource(m_levelResource);
     // 6-8. The window, its title, and the input's view of it.
     m_window = std::make_unique<Window>(1920, 1080);
     m_window->SetTitle("Grelm Engine");

@@ -17,6 +17,7 @@
 namespace grm {
 
 class Input;
+class ResourceManager;
 
 struct ApplicationDesc {
     std::string levelProjectPath;    // "./resources/MainLevel.ldtk"
@@ -56,8 +57,11 @@ public:
 private:
     void Start();
     void Run();
+    // Clears the global accessors of the services this Application created.
+    void UnregisterServices();
 
     GameStateManager& m_states;
+    std::unique_ptr<ResourceManager> m_resources; // outlives the worlds, whose entities hold its models
     std::unique_ptr<MenuManager> m_menus;
     std::string m_levelProjectPath;
     std::unique_ptr<Audio> m_audio;

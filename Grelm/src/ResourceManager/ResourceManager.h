@@ -5,9 +5,10 @@
 // from (no normalisation: "./a.glb" and "a.glb" are two resources): level
 // projects (handed out by Handle) and glTF models (handed out as pointers the
 // manager keeps alive). Nothing is ever released. Reach the single instance
-// through GetResourceManager() (Core/Services.h).
+// through GetResourceManager() (Core/Services.h). Main thread only.
 #include "Containers/Handle.h"
 #include "Containers/HandleTable.h"
+#include "ResourceManager/GLTFLoader.h"
 #include "ResourceManager/Ldtk.h"
 
 #include <cstdint>
@@ -17,20 +18,12 @@
 
 namespace grm {
 
-struct Model;
-
-// Frees a model block made by the glTF loader.
-struct ModelBlockDeleter {
-    void operator()(Model* model) const;
-};
-using ModelBlock = std::unique_ptr<Model, ModelBlockDeleter>;
-
-// One loaded file. Exactly one of level and model is set once loaded; a model
-// that failed to load stays cached as null.
+// One loaded file. At most one of level and model is set; a model that failed
+// to load stays cached as null.
 struct Resource {
     std::unique_ptr<ldtk::World> level;
     ModelBlock model;
-    int32_t refCount = 0;
+    int32_t refCount = 0; // 1 when created, one more for every further load of the path
 };
 
 class ResourceManager {
@@ -58,9 +51,10 @@ public:
     // The project behind a level handle, or nullptr (with GetResource's message).
     const ldtk::World* GetLevelProject(Handle handle) const;
 
-    // Loads a glTF model once through the glTF loader and returns the shared
-    // model; a file that failed to load is cached as null, so every later
-    // call for the same path returns null without loading again.
+    // Loads a glTF model once through the glTF loader (the render backend
+    // must be initialised) and returns the shared model; a file that failed
+    // to load is cached as null, so every later call for the same path
+    // returns null without loading again.
     Model* LoadModel(const std::string& path);
 
 private:

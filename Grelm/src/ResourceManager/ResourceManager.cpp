@@ -1,0 +1,43 @@
+#include "ResourceManager/ResourceManager.h"
+
+namespace grm {
+
+ResourceManager::ResourceManager() : m_resources({"GetResource called on Resource with different UID", ""}) {}
+
+ResourceManager::AddResult ResourceManager::AddResource(const std::string& path) {
+    if (auto found = m_pathToIndex.find(path); found != m_pathToIndex.end()) {
+        ++m_resources[found->second].refCount;
+        return {m_resources.HandleAt(found->second), true};
+    }
+    auto resource = std::make_unique<Resource>();
+    resource->refCount = 1;
+    Handle handle = m_resources.Add(std::move(resource));
+    m_pathToIndex.emplace(path, handle.index);
+    return {handle, false};
+}
+
+Resource* ResourceManager::GetResource(Handle handle) const { return m_resources.Get(handle); }
+
+Handle ResourceManager::LoadLevel(const std::string& path) {
+    AddResult added = AddResource(path);
+    if (!added.alreadyLoaded) {
+        Resource& resource = m_resources[added.handle.index];
+        resource.level = std::make_unique<ldtk::World>();
+        resource.level->loadFromFile(path);
+    }
+    return added.handle;
+}
+
+const ldtk::World* ResourceManager::GetLevelProject(Handle handle) const {
+    const Resource* resource = GetResource(handle);
+    return resource ? resource->level.get() : nullptr;
+}
+
+Model* ResourceManager::LoadModel(const std::string& path) {
+    AddResult added = AddResource(path);
+    Resource& resource = m_resources[added.handle.index];
+    if (!added.alreadyLoaded) resource.model = GLTFLoader::Load(path);
+    return resource.model.get();
+}
+
+} // namespace grm
