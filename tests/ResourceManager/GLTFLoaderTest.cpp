@@ -372,6 +372,19 @@ TEST_F(GLTFLoader, HolesAreFilledSafely) {
         EXPECT_NE(parseError, "");
         EXPECT_TRUE(log.Messages().empty());
     }
+    {   // Deeply nested JSON is refused before the parser recurses into it.
+        json d = QuadDocument();
+        std::string text = d.dump();
+        text.insert(text.size() - 1, ",\"extras\":" + std::string(100000, '[') + std::string(100000, ']'));
+        std::string parseError;
+        grm::ModelBlock model = grm::GLTFLoader::LoadFromMemory(reinterpret_cast<const uint8_t*>(text.data()),
+                                                                text.size(), "doc.gltf", false, &parseError);
+        EXPECT_FALSE(model);
+        EXPECT_EQ(parseError, "JSON nested deeper than 128 levels");
+        // Brackets inside strings do not count.
+        d["extras"] = {{"note", std::string(1000, '[')}};
+        EXPECT_TRUE(LoadDocument(d));
+    }
     {   // Too many vertices for 16-bit indices, and no indices.
         json d = QuadDocument();
         Primitive(d).erase("indices");

@@ -213,6 +213,8 @@ TEST(Ldtk, MalformedProjectsGiveAClearError) {
          "levels[0].layerInstances[0].__type: unknown layer type \"Voxels\""},
         {"grid with one coordinate", [&](json& p) { layer(p, 1)["entityInstances"][0]["__grid"] = {1}; },
          "levels[0].layerInstances[1].entityInstances[0].__grid: expected two integers, found 1 values"},
+        {"entity far outside the grid", [&](json& p) { layer(p, 1)["entityInstances"][0]["__grid"] = {1, -65537}; },
+         "levels[0].layerInstances[1].entityInstances[0].__grid: lies beyond 1048576 pixels"},
         {"negative entity size", [&](json& p) { layer(p, 1)["entityInstances"][0]["height"] = -16; },
          "levels[0].layerInstances[1].entityInstances[0].height: expected an integer from 0 to 1048576, found -16"},
         {"old format", [&](json& p) { p["jsonVersion"] = "0.9.3"; }, "jsonVersion: only LDtk 1.x projects are supported"},

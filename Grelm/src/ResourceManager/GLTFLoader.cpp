@@ -32,6 +32,9 @@ using gltf::LoadFailure;
 constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{1} << 30;
 // Deepest node hierarchy accepted (drawing walks it recursively).
 constexpr size_t MaxNodeDepth = 256;
+// Deepest JSON nesting accepted: the parser converts "extras" recursively, so
+// deeper documents could exhaust the stack.
+constexpr int MaxJsonDepth = 128;
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
     std::error_code code;
@@ -79,10 +82,47 @@ bool KeepDataUriBytes(tinygltf::Image* image, const int, std::string*, std::stri
     return true;
 }
 
+// Whether the JSON text nests arrays and objects deeper than MaxJsonDepth
+// (brackets inside strings do not count).
+bool NestsTooDeep(const char* text, size_t size) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < size; ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The JSON text of a .glb (its first chunk) or of a .gltf.
+std::string_view JsonText(const uint8_t* bytes, size_t size, bool binary) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (!binary) return {text, size};
+    if (size < 20) return {};
+    uint32_t length = 0;
+    std::memcpy(&length, bytes + 12, 4);
+    return {text + 20, std::min<size_t>(length, size - 20)};
+}
+
 bool Parse(const uint8_t* bytes, size_t size, const std::string& path, bool readFiles, tinygltf::Model& document,
            std::string& error) {
     if (size > UINT_MAX) {
         error = "the file is larger than 4 GiB";
+        return false;
+    }
+    bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
+    std::string_view json = JsonText(bytes, size, binary);
+    if (NestsTooDeep(json.data(), json.size())) {
+        error = "JSON nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
         return false;
     }
     tinygltf::TinyGLTF reader;
@@ -92,7 +132,6 @@ bool Parse(const uint8_t* bytes, size_t size, const std::string& path, bool read
     std::string directory = gltf::ModelDirectory(path);
     bool parsed = false;
     try {
-        bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
         auto length = static_cast<unsigned int>(size);
         parsed = binary ? reader.LoadBinaryFromMemory(&document, &error, &warnings, bytes, length, directory)
                         : reader.LoadASCIIFromString(&document, &error, &warnings,

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -272,7 +273,15 @@ private:
             std::string at = Member(where, "entityInstances");
             const Json& list = ExpectArray(Required(json, "entityInstances", where), at);
             layer.m_entities.reserve(list.size());
-            for (size_t i = 0; i < list.size(); ++i) layer.m_entities.push_back(ReadEntity(list[i], Element(at, i)));
+            for (size_t i = 0; i < list.size(); ++i) {
+                std::string entityAt = Element(at, i);
+                EntityInstance entity = ReadEntity(list[i], entityAt);
+                // Grid positions in pixels stay within range, like the layer.
+                if (std::abs(int64_t{entity.gridX}) * layer.m_cellSize > MaxExtent ||
+                    std::abs(int64_t{entity.gridY}) * layer.m_cellSize > MaxExtent)
+                    Fail(Member(entityAt, "__grid"), "lies beyond " + std::to_string(MaxExtent) + " pixels");
+                layer.m_entities.push_back(std::move(entity));
+            }
         }
         return layer;
     }
