@@ -169,7 +169,7 @@ TEST_F(GLTFLoader, FilesThatDoNotParseGiveNoModelAndNoMessage) {
     test::LogCapture log;
     std::string reason;
     EXPECT_FALSE(grm::GLTFLoader::Load(test::FixturePath("gltf/missing.glb"), &reason));
-    EXPECT_NE(reason.find("cannot open"), std::string::npos) << reason;
+    EXPECT_EQ(reason, test::FixturePath("gltf/missing.glb") + ": cannot open the file");
     EXPECT_FALSE(grm::GLTFLoader::Load(test::FixturePath("ldtk/placement.ldtk"), &reason)); // JSON, not glTF
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(log.Messages().empty());

@@ -37,7 +37,7 @@ done
 
 refuses model "$fixtures/gltf/index32.gltf" "[GLTF PARSER]: unsupported index type"
 refuses model "$fixtures/gltf/no_texcoords.gltf" "[GLTF PARSER]: missing vertex texcoords"
-refuses model "$fixtures/gltf/none.glb" "cannot open $fixtures/gltf/none.glb"
+refuses model "$fixtures/gltf/none.glb" "$fixtures/gltf/none.glb: cannot open the file"
 refuses level "$fixtures/ldtk/none.ldtk" \
   "LDtkLoader exception (in ldtk::World::loadFromFile): $fixtures/ldtk/none.ldtk: cannot open the file"
 status=0

@@ -6,6 +6,7 @@
 #include "Core/Log.h"
 #include "Core/Maths.h"
 #include "Graphics/RenderBackend.h"
+#include "ResourceManager/FileBytes.h"
 #include "ResourceManager/GltfAccessor.h"
 #include "ResourceManager/GltfTextures.h"
 
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <numeric>
 
@@ -36,26 +36,6 @@ constexpr size_t MaxNodeDepth = 256;
 // deeper documents could exhaust the stack.
 constexpr int MaxJsonDepth = 128;
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code || size > MaxFileBytes) {
-        error = code ? "cannot open " + path : path + " is larger than 1 GiB";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    out.resize(static_cast<size_t>(size));
-    if (!file || !file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
-
 // File access for the parser: regular files only, no path expansion, no writing.
 bool FileExists(const std::string& path, void*) {
     std::error_code code;
@@ -65,8 +45,8 @@ bool NoFileExists(const std::string&, void*) { return false; }
 std::string ExpandFilePath(const std::string& path, void*) { return path; }
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*) {
     std::string reason;
-    if (ReadFileBytes(path, *out, reason)) return true;
-    if (error) *error += reason + "\n";
+    if (ReadFileBytes(path, MaxFileBytes, *out, reason)) return true;
+    if (error) *error += path + ": " + reason + "\n";
     return false;
 }
 bool RefuseWrite(std::string* error, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -466,9 +446,9 @@ namespace GLTFLoader {
 
 ModelBlock Load(const std::string& path, std::string* parseError) {
     std::vector<unsigned char> bytes;
-    std::string error;
-    if (!ReadFileBytes(path, bytes, error)) {
-        if (parseError) *parseError = error;
+    std::string reason;
+    if (!ReadFileBytes(path, MaxFileBytes, bytes, reason)) {
+        if (parseError) *parseError = path + ": " + reason;
         return nullptr;
     }
     return LoadFromMemory(bytes.data(), bytes.size(), path, true, parseError);

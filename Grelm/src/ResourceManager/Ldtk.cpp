@@ -4,14 +4,14 @@
 // used, so a malformed project ends in ldtk::Error, never in a crash.
 #include "ResourceManager/Ldtk.h"
 
+#include "ResourceManager/FileBytes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -87,18 +87,10 @@ public:
     }
 
     static std::string ReadFile(const std::string& path, const std::string& operation) {
-        auto fail = [&](const std::string& what) -> Error {
-            return Error(ExceptionPrefix + operation + "): " + path + ": " + what);
-        };
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) throw fail("cannot open the file");
-        std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error) throw fail("cannot open the file");
-        if (size > MaxFileBytes) throw fail("the file is larger than 256 MiB");
-        std::ifstream file(path, std::ios::binary);
-        if (!file) throw fail("cannot open the file");
-        std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (file.bad()) throw fail("cannot read the file");
+        std::string text;
+        std::string reason;
+        if (!grm::ReadFileBytes(path, MaxFileBytes, text, reason))
+            throw Error(ExceptionPrefix + operation + "): " + path + ": " + reason);
         return text;
     }
 

@@ -1,0 +1,43 @@
+#pragma once
+// ReadFileBytes: reads a whole data file (level project, model, buffer) for
+// the readers of this folder, refusing anything that is not a regular file or
+// is larger than the caller allows.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace grm {
+
+// Fills `out` (a std::string or std::vector of bytes) with the file's
+// content, or returns false with `reason`: "cannot open the file",
+// "the file is larger than N MiB" or "cannot read the file".
+template <class Bytes>
+bool ReadFileBytes(const std::string& path, std::uintmax_t maxBytes, Bytes& out, std::string& reason) {
+    std::error_code error;
+    std::uintmax_t size = 0;
+    if (std::filesystem::is_regular_file(path, error)) size = std::filesystem::file_size(path, error);
+    else error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error) {
+        reason = "cannot open the file";
+        return false;
+    }
+    if (size > maxBytes) {
+        reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        reason = "cannot open the file";
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+        reason = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace grm
