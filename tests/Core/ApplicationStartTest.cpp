@@ -3,15 +3,14 @@
 // with 1) before any window opens, and no accessor keeps pointing into the
 // Application.
 #include "Core/Application.h"
-#include "Core/Assert.h"
 #include "Core/Services.h"
 #include "ResourceManager/Ldtk.h"
+#include "support/AssertCapture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -33,12 +32,9 @@ TEST(ApplicationStart, AnUnloadableLevelProjectStopsWithTheReadersMessage) {
         } catch (const ldtk::Error& error) {
             EXPECT_EQ(error.what(), message);
         }
-        grm::AssertHandler previous =
-            grm::SetAssertHandler([](const char* condition, const char*, int) { throw std::logic_error(condition); });
-        EXPECT_THROW(grm::GetApplication(), std::logic_error);
-        EXPECT_THROW(grm::GetResourceManager(), std::logic_error);
-        EXPECT_THROW(grm::GetInput(), std::logic_error);
-        grm::SetAssertHandler(previous);
+        EXPECT_NE(test::FailedAssertion([] { grm::GetApplication(); }), "");
+        EXPECT_NE(test::FailedAssertion([] { grm::GetResourceManager(); }), "");
+        EXPECT_NE(test::FailedAssertion([] { grm::GetInput(); }), "");
     }
 }
 
