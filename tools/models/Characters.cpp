@@ -219,7 +219,7 @@ GltfDocument BuildMage()
     head.AddFrustum(8, 0.25f, 0.32f, 0.25f, 0.235f, goldP, goldP);
     head.AddFrustum(8, 0.32f, 0.46f, 0.235f, 0.17f, hatSide, hatSide);
     Limb(head, {0.0f, 0.46f, 0.0f}, {0.0f, 0.6f, -0.07f}, 0.17f, 0.1f, hatSide, hatSide, 8);
-    Limb(head, {0.0f, 0.59f, -0.065f}, {0.0f, 0.66f, -0.24f}, 0.1f, 0.0f, hatSide, hatSide, 8);
+    Limb(head, {0.0f, 0.59f, -0.065f}, {0.0f, 0.73f, -0.21f}, 0.1f, 0.0f, hatSide, hatSide, 8);
 
     return Character("character_mage", atlas, body, head, 0.62f);
 }

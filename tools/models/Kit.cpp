@@ -11,6 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gen {
@@ -57,6 +58,20 @@ void Gem(MeshBuilder& mesh, int pavilion, int crown, glm::vec3 centre, float wid
         mesh.SetMaterial(crown);
         mesh.AddLathe(high, 8, kFlat, kFlat, kPi / 8.0f, {width, length});
     });
+}
+
+// Moves the primitives up or down so their lowest point touches y = 0:
+// pick-ups lie on the ground, never in it.
+std::vector<MeshPrimitive> OnGround(std::vector<MeshPrimitive> primitives)
+{
+    float lowest = 1e30f;
+    for (const MeshPrimitive& p : primitives) {
+        for (const MeshVertex& v : p.vertices) lowest = std::min(lowest, v.position.y);
+    }
+    for (MeshPrimitive& p : primitives) {
+        for (MeshVertex& v : p.vertices) v.position.y -= lowest;
+    }
+    return primitives;
 }
 
 } // namespace
@@ -152,7 +167,7 @@ GltfDocument BuildStaff(int rarity)
         }
     });
     const char* names[] = {"staff_common", "staff_uncommon", "staff_rare"};
-    return SingleMesh(names[rarity], materials, mesh.Take());
+    return SingleMesh(names[rarity], materials, OnGround(mesh.Take()));
 }
 
 GltfDocument BuildAxe()
@@ -344,7 +359,7 @@ GltfDocument BuildArrows()
     }
     mesh.SetMaterial(Strap);
     mesh.AddBox({0.02f, 0.045f, 0.0f}, {0.05f, 0.1f, 0.13f}, BoxPaint(kFlat));
-    return SingleMesh("arrow", materials, mesh.Take());
+    return SingleMesh("arrow", materials, OnGround(mesh.Take()));
 }
 
 GltfDocument BuildPotion()
