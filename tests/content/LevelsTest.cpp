@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -152,6 +153,71 @@ TEST(LevelProject, UsesEveryPickUpAndEnemyKindWithMoreEnemiesLevelByLevel)
     for (const char* id : kEnemies) EXPECT_TRUE(used.count(id)) << id << " is in no level";
     EXPECT_LT(enemyCounts[0], enemyCounts[1]);
     EXPECT_LT(enemyCounts[1], enemyCounts[2]);
+}
+
+// What the LDtk editor relies on when it opens the file: unique iids and
+// uids, references that resolve, and the derived "__" fields agreeing with
+// the data they are derived from.
+TEST(LevelProject, IsConsistentForTheLdtkEditor)
+{
+    const nlohmann::json p = nlohmann::json::parse(ReadText(kProject));
+    std::set<std::string> iids{p["iid"].get<std::string>()};
+    std::set<int> uids;
+    int maxUid = 0;
+    auto uid = [&](const nlohmann::json& object) {
+        const int u = object["uid"];
+        EXPECT_TRUE(uids.insert(u).second) << "uid " << u << " is used twice";
+        maxUid = std::max(maxUid, u);
+    };
+    auto iid = [&](const nlohmann::json& object) {
+        EXPECT_TRUE(iids.insert(object["iid"].get<std::string>()).second) << "iid " << object["iid"] << " is used twice";
+    };
+    std::map<int, nlohmann::json> layerDefs;
+    std::map<int, std::string> entityDefs;
+    for (const nlohmann::json& def : p["defs"]["layers"]) {
+        uid(def);
+        layerDefs[def["uid"]] = def;
+    }
+    for (const nlohmann::json& def : p["defs"]["entities"]) {
+        uid(def);
+        entityDefs[def["uid"]] = def["identifier"];
+    }
+    for (const nlohmann::json& level : p["levels"]) {
+        SCOPED_TRACE(level["identifier"].get<std::string>());
+        uid(level);
+        iid(level);
+        EXPECT_FALSE(level["useAutoIdentifier"].get<bool>()) << "the editor would rename the level";
+        ASSERT_EQ(level["layerInstances"].size(), layerDefs.size()) << "every level holds one instance of each layer";
+        for (const nlohmann::json& layer : level["layerInstances"]) {
+            iid(layer);
+            EXPECT_EQ(layer["levelId"], level["uid"]);
+            ASSERT_TRUE(layerDefs.count(layer["layerDefUid"]));
+            const nlohmann::json& def = layerDefs[layer["layerDefUid"]];
+            EXPECT_EQ(layer["__identifier"], def["identifier"]);
+            EXPECT_EQ(layer["__type"], def["type"]);
+            EXPECT_EQ(layer["__gridSize"], def["gridSize"]);
+            const int g = def["gridSize"];
+            const int cWid = layer["__cWid"];
+            const int cHei = layer["__cHei"];
+            EXPECT_EQ(cWid * g, level["pxWid"].get<int>());
+            EXPECT_EQ(cHei * g, level["pxHei"].get<int>());
+            if (def["type"] == "IntGrid") {
+                EXPECT_EQ(layer["intGridCsv"].size(), static_cast<size_t>(cWid * cHei));
+            }
+            for (const nlohmann::json& e : layer["entityInstances"]) {
+                iid(e);
+                ASSERT_TRUE(entityDefs.count(e["defUid"]));
+                EXPECT_EQ(e["__identifier"], entityDefs[e["defUid"]]);
+                const int px = e["px"][0];
+                const int py = e["px"][1];
+                EXPECT_EQ(e["__grid"][0].get<int>(), px / g);
+                EXPECT_EQ(e["__grid"][1].get<int>(), py / g);
+                EXPECT_EQ(e["__worldX"].get<int>(), level["worldX"].get<int>() + px);
+                EXPECT_EQ(e["__worldY"].get<int>(), level["worldY"].get<int>() + py);
+            }
+        }
+    }
+    EXPECT_GT(p["nextUid"].get<int>(), maxUid) << "new definitions would reuse a uid";
 }
 
 // The project with one change made to the JSON of "Level_0".

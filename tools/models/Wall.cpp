@@ -4,7 +4,7 @@
 // fills its cell box completely, letting neighbouring rows join without
 // seams. The texture varies only across the run (top face: along z; sides:
 // with height), never along it, so any stretch looks the same: capstones
-// with a mortar line at each long edge on top, courses of stone on the sides.
+// in two rows along the run on top, courses of stone on the sides.
 #include "Atlas.h"
 #include "Models.h"
 #include "Random.h"
@@ -15,17 +15,20 @@ namespace gen {
 
 GltfDocument BuildWall()
 {
-    const glm::vec4 stone = Rgb(178, 170, 156);
+    const glm::vec4 stone = Rgb(184, 168, 142);
     const glm::vec4 mortar = Rgb(84, 78, 72);
     Atlas atlas(256, 2);
-    // Top: a light capstone band between two dark edges. Grain is noise
+    // Top: two rows of capstones along the run, bevelled toward their long
+    // edges, mortar at the outer edges and between the rows. Grain is noise
     // stretched far along u, so longer runs only make it longer still.
     atlas.Fill(0, 0, [&](float u, float v) {
         const float grain = Fbm(u * 2.0f, v * 24.0f, 91, 3, 2, 24);
-        glm::vec4 c = Shade(stone, 0.9f + 0.2f * grain);
-        const float edge = std::min(v, 1.0f - v);
-        if (edge < 0.05f) c = mortar;
-        else if (edge < 0.12f) c = Shade(stone, 0.8f + 0.1f * grain);
+        const bool second = v > 0.5f;
+        const float w = second ? (v - 0.5f) * 2.0f : v * 2.0f; // across one row, 0..1
+        glm::vec4 c = Shade(second ? Shade(stone, 0.94f) : stone, 0.9f + 0.2f * grain);
+        if (w < 0.1f) c = Shade(c, 1.12f);        // lit bevel
+        else if (w > 0.88f) c = Shade(c, 0.78f);  // shaded bevel
+        if (v < 0.04f || v > 0.96f || std::abs(v - 0.5f) < 0.025f) c = mortar;
         return c;
     });
     // Sides: three courses of stone over the height, darker toward the foot.

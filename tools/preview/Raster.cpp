@@ -39,10 +39,11 @@ void Raster::SetCamera(const glm::mat4& view, const glm::mat4& projection)
     m_viewProjection = projection * view;
 }
 
-void Raster::SetLights(std::vector<DirectionalLight> directional, std::vector<PointLight> points)
+void Raster::SetLights(std::vector<DirectionalLight> directional, std::vector<PointLight> points, std::vector<SpotLight> spots)
 {
     m_directional = std::move(directional);
     m_points = std::move(points);
+    m_spots = std::move(spots);
 }
 
 void Raster::Clear(glm::vec3 hdr)
@@ -169,6 +170,14 @@ void Raster::DrawClipped(const Triangle& tri, const glm::vec4 (&clip)[3])
                 const glm::vec3 l = pl.position - world;
                 const float dist = glm::length(l);
                 light += pl.colour / dist * std::max(glm::dot(n, l / dist), 0.0f);
+            }
+            for (const SpotLight& sl : m_spots) {
+                const glm::vec3 toLight = sl.position - world;
+                const float dist = glm::length(toLight);
+                const glm::vec3 l = toLight / dist;
+                const float c = std::cos(glm::radians(sl.angleDegrees));
+                const float t = std::clamp((glm::dot(sl.direction, -l) - c) / ((c + 1.0f) * 0.5f - c), 0.0f, 1.0f);
+                light += sl.colour / dist * std::max(glm::dot(n, l), 0.0f) * (t * t * (3.0f - 2.0f * t));
             }
             m_depth[index] = z;
             m_colour[index] = light * base;

@@ -31,6 +31,13 @@ struct PointLight {
     glm::vec3 colour;
 };
 
+struct SpotLight {
+    glm::vec3 position;
+    glm::vec3 direction; // normalised
+    float angleDegrees;
+    glm::vec3 colour;
+};
+
 // One triangle in world space with per-vertex uv and normal.
 struct Triangle {
     glm::vec3 position[3];
@@ -47,7 +54,8 @@ public:
     Raster(int width, int height, int supersample = 2);
 
     void SetCamera(const glm::mat4& view, const glm::mat4& projection);
-    void SetLights(std::vector<DirectionalLight> directional, std::vector<PointLight> points);
+    void SetLights(std::vector<DirectionalLight> directional, std::vector<PointLight> points,
+                   std::vector<SpotLight> spots = {});
     // Clears to an HDR colour (the game clears to (0.18, 0.545, 0.341)).
     void Clear(glm::vec3 hdr);
     // Draws counter-clockwise triangles, back faces culled, depth tested.
@@ -67,6 +75,7 @@ private:
     glm::mat4 m_viewProjection{1.0f};
     std::vector<DirectionalLight> m_directional;
     std::vector<PointLight> m_points;
+    std::vector<SpotLight> m_spots;
     std::vector<glm::vec3> m_colour;
     std::vector<float> m_depth;
 };

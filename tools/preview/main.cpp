@@ -309,15 +309,27 @@ void GameViewShot(const std::string& resources, const std::string& name, const s
     std::vector<PointLight> lights;
     BuildLevel(models, level, false, tris, lights);
     glm::vec2 focus(0.0f);
+    glm::vec2 player(0.0f);
     for (const LevelData::Entity& e : level.entities) {
-        if (e.id == "Player") focus = e.position;
+        if (e.id == "Player") {
+            focus = e.position;
+            player = e.position + e.size * 0.5f;
+        }
     }
     Floor(focus, 2000.0f, tris);
-    const int width = 960;
-    const int height = 540;
+    const int width = 1280;
+    const int height = 720;
     Raster raster(width, height, 2);
     raster.SetCamera(GameView(glm::vec3(focus, 0.0f), 10.0f, 300.0f), GameProjection(60.0f, width, height));
-    raster.SetLights(GameLights(), lights);
+    // The dark level has no scene lights: only the player's light from above
+    // and its staff's torch (facing up the screen), and the pick-ups' glow.
+    if (name == "Level_1") {
+        const std::vector<SpotLight> spots = {{glm::vec3(player, 50.0f), {0, 0, -1}, 45.0f, glm::vec3(10.0f)},
+                                              {glm::vec3(player + glm::vec2(0, 16), 0.0f), {0, 1, 0}, 45.0f, glm::vec3(10.0f)}};
+        raster.SetLights({}, lights, spots);
+    } else {
+        raster.SetLights(GameLights(), lights);
+    }
     raster.Clear(kClear);
     raster.Draw(tris);
     raster.Resolve().WritePng(outPath);
