@@ -128,6 +128,7 @@ GltfDocument BuildMage()
 {
     const glm::vec4 robe = Rgb(52, 92, 214);
     const glm::vec4 robeDark = Rgb(34, 58, 150);
+    const glm::vec4 hatBlue = Rgb(70, 118, 236);
     const glm::vec4 gold = Rgb(246, 196, 58);
     const glm::vec4 skin = Rgb(236, 184, 150);
     const glm::vec4 beard = Rgb(236, 236, 244);
@@ -143,8 +144,8 @@ GltfDocument BuildMage()
         return c;
     }, 2, 1);
     atlas.Fill(2, 0, [&](float u, float v) {
-        glm::vec4 c = Cloth(robe, u, v, 13, 4.0f);
-        c = Shade(c, 0.75f + 0.3f * v);
+        glm::vec4 c = Cloth(hatBlue, u, v, 13, 4.0f);
+        c = Shade(c, 0.9f + 0.15f * v);
         // Little gold stars scattered over the cone.
         const float stars[][2] = {{0.12f, 0.7f}, {0.37f, 0.45f}, {0.62f, 0.75f}, {0.86f, 0.5f}, {0.5f, 0.2f}};
         for (const auto& s : stars) {

@@ -104,7 +104,7 @@ GltfDocument BuildStaff(int rarity)
         length = 0.62f;
     } else if (rarity == 1) {
         materials = {Colour("ebony", 78, 52, 40), Colour("silver", 214, 220, 232, 0.8f, 0.35f),
-                     Colour("sapphire", 40, 120, 255), Colour("sapphire_light", 170, 215, 255)};
+                     Colour("sapphire", 24, 84, 230), Colour("sapphire_light", 90, 160, 255)};
         lean = glm::vec3(-1.0f, 0.0f, 0.0f);
         length = 0.68f;
     } else {
@@ -150,7 +150,7 @@ GltfDocument BuildStaff(int rarity)
             With(mesh, glm::translate(glm::mat4(1.0f), top) * glm::rotate(glm::mat4(1.0f), kPi / 2.0f, glm::vec3(1, 0, 0)),
                  [&] { mesh.AddLathe(ring, 10, kFlat, kFlat); });
             mesh.AddFrustum(6, length * 0.8f, length * 0.9f, 0.045f, 0.06f, kFlat, kFlat);
-            Gem(mesh, Stone, StoneLight, top + glm::vec3(0.0f, 0.0f, 0.0f), 0.13f, 0.13f, 0.2f);
+            Gem(mesh, Stone, StoneLight, top, 0.17f, 0.17f, 0.24f);
         } else {
             mesh.AddFrustum(4, length * 0.78f, length * 0.86f, 0.05f, 0.08f, kFlat, kFlat, kPi / 4.0f);
             // Three crystals fanning out of the gold cup.
