@@ -2,108 +2,139 @@
 
 #include "Image.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <nlohmann/json.hpp>
-
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 
 namespace gen {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
 constexpr int kFloat = 5126;
 constexpr int kUnsignedShort = 5123;
 constexpr int kArrayBuffer = 34962;
 constexpr int kElementArrayBuffer = 34963;
 
-// Accumulates the binary buffer and the JSON that describes it.
-class Packer {
+// A small streaming JSON writer (the documents are simple, and a full JSON
+// library costs more to compile than the rest of the tools together).
+class JsonWriter {
 public:
-    json bufferViews = json::array();
-    json accessors = json::array();
+    const std::string& Text() const { return m_text; }
+
+    JsonWriter& BeginObject() { Separate(); m_text += '{'; m_first.push_back(true); return *this; }
+    JsonWriter& EndObject() { m_text += '}'; m_first.pop_back(); return *this; }
+    JsonWriter& BeginArray() { Separate(); m_text += '['; m_first.push_back(true); return *this; }
+    JsonWriter& EndArray() { m_text += ']'; m_first.pop_back(); return *this; }
+    JsonWriter& Key(const char* key)
+    {
+        Separate();
+        String(key);
+        m_text += ':';
+        m_afterKey = true;
+        return *this;
+    }
+    JsonWriter& Value(const std::string& s) { Separate(); String(s); return *this; }
+    JsonWriter& Value(const char* s) { return Value(std::string(s)); }
+    JsonWriter& Value(size_t v) { Separate(); m_text += std::to_string(v); return *this; }
+    JsonWriter& Value(int v) { Separate(); m_text += std::to_string(v); return *this; }
+    // Floats are written with 17 digits of their double value: parsing the
+    // text gives back exactly the float (accessor min/max must match exactly).
+    JsonWriter& Value(float v)
+    {
+        Separate();
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%.17g", static_cast<double>(v));
+        m_text += buffer;
+        return *this;
+    }
+    JsonWriter& Floats(const float* v, int n)
+    {
+        BeginArray();
+        for (int i = 0; i < n; ++i) Value(v[i]);
+        return EndArray();
+    }
+    template <typename T>
+    JsonWriter& Field(const char* key, const T& value) { return Key(key).Value(value); }
+
+private:
+    void Separate()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (!m_first.empty()) {
+            if (!m_first.back()) m_text += ',';
+            m_first.back() = false;
+        }
+    }
+    void String(const std::string& s)
+    {
+        m_text += '"';
+        for (char c : s) {
+            if (c == '"' || c == '\\') m_text += '\\';
+            if (static_cast<unsigned char>(c) < 0x20) continue;
+            m_text += c;
+        }
+        m_text += '"';
+    }
+
+    std::string m_text;
+    std::vector<bool> m_first;
+    bool m_afterKey = false;
+};
+
+struct BufferView {
+    size_t offset;
+    size_t length;
+    int target; // 0: none (images)
+};
+
+struct Accessor {
+    int view;
+    int componentType;
+    size_t count;
+    const char* type;
+    bool bounds = false;
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// Accumulates the binary buffer and what describes it.
+struct Packer {
+    std::vector<BufferView> views;
+    std::vector<Accessor> accessors;
     std::vector<uint8_t> bytes;
 
     int View(const void* data, size_t size, int target)
     {
-        while (bytes.size() % 4 != 0) {
-            bytes.push_back(0);
-        }
-        json view = {{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}};
-        if (target != 0) {
-            view["target"] = target;
-        }
+        while (bytes.size() % 4 != 0) bytes.push_back(0);
+        views.push_back({bytes.size(), size, target});
         const auto* p = static_cast<const uint8_t*>(data);
         bytes.insert(bytes.end(), p, p + size);
-        bufferViews.push_back(view);
-        return static_cast<int>(bufferViews.size()) - 1;
+        return static_cast<int>(views.size()) - 1;
     }
-
-    int Accessor(int view, int componentType, size_t count, const char* type, const json& extra = json::object())
+    int Add(const Accessor& a)
     {
-        json a = {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) {
-            a[it.key()] = it.value();
-        }
         accessors.push_back(a);
         return static_cast<int>(accessors.size()) - 1;
     }
 };
 
-json Vec(const float* v, int n)
+// Primitive accessor indices, in the order the meshes list them.
+struct PrimitiveRefs {
+    int position, normal, texcoord, indices, material;
+};
+
+// Writes the document JSON (without buffers) and fills the binary buffer;
+// images go into the buffer (GLB) or are referenced by URI.
+std::string Build(const GltfDocument& doc, Packer& packer, bool embedImages, const std::string& bufferUri)
 {
-    json a = json::array();
-    for (int i = 0; i < n; ++i) {
-        a.push_back(v[i]);
-    }
-    return a;
-}
-
-// Builds the document JSON and the binary buffer; images either go into the
-// buffer (GLB) or are referenced by URI.
-json Build(const GltfDocument& doc, Packer& packer, bool embedImages)
-{
-    json root;
-    root["asset"] = {{"version", "2.0"}, {"generator", "Grelm asset tools"}};
-    root["scene"] = 0;
-    json scene = {{"nodes", doc.sceneRoots}};
-    root["scenes"] = json::array({scene});
-
-    json nodes = json::array();
-    for (const GltfNode& n : doc.nodes) {
-        json node = {{"name", n.name}};
-        if (n.mesh >= 0) {
-            node["mesh"] = n.mesh;
-        }
-        if (!n.children.empty()) {
-            node["children"] = n.children;
-        }
-        if (n.translation != glm::vec3(0.0f)) {
-            node["translation"] = Vec(&n.translation.x, 3);
-        }
-        if (n.rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
-            const glm::quat q = glm::normalize(n.rotation);
-            node["rotation"] = json::array({q.x, q.y, q.z, q.w});
-        }
-        if (n.scale != glm::vec3(1.0f)) {
-            node["scale"] = Vec(&n.scale.x, 3);
-        }
-        nodes.push_back(node);
-    }
-    root["nodes"] = nodes;
-
-    json meshes = json::array();
+    std::vector<std::vector<PrimitiveRefs>> meshRefs;
     for (const GltfMesh& m : doc.meshes) {
-        json prims = json::array();
+        std::vector<PrimitiveRefs> refs;
         for (const MeshPrimitive& p : m.primitives) {
-            const size_t count = p.vertices.size();
-            std::vector<float> pos;
-            std::vector<float> nor;
-            std::vector<float> uv;
-            glm::vec3 lo(1e30f);
-            glm::vec3 hi(-1e30f);
+            std::vector<float> pos, nor, uv;
+            glm::vec3 lo(1e30f), hi(-1e30f);
             for (const MeshVertex& v : p.vertices) {
                 pos.insert(pos.end(), {v.position.x, v.position.y, v.position.z});
                 const glm::vec3 n = glm::normalize(v.normal);
@@ -112,62 +143,115 @@ json Build(const GltfDocument& doc, Packer& packer, bool embedImages)
                 lo = glm::min(lo, v.position);
                 hi = glm::max(hi, v.position);
             }
-            const int posView = packer.View(pos.data(), pos.size() * 4, kArrayBuffer);
-            const int norView = packer.View(nor.data(), nor.size() * 4, kArrayBuffer);
-            const int uvView = packer.View(uv.data(), uv.size() * 4, kArrayBuffer);
-            const int idxView = packer.View(p.indices.data(), p.indices.size() * 2, kElementArrayBuffer);
-            json prim;
-            prim["attributes"] = {
-                {"POSITION", packer.Accessor(posView, kFloat, count, "VEC3", {{"min", Vec(&lo.x, 3)}, {"max", Vec(&hi.x, 3)}})},
-                {"NORMAL", packer.Accessor(norView, kFloat, count, "VEC3")},
-                {"TEXCOORD_0", packer.Accessor(uvView, kFloat, count, "VEC2")}};
-            prim["indices"] = packer.Accessor(idxView, kUnsignedShort, p.indices.size(), "SCALAR");
-            prim["material"] = p.material;
-            prim["mode"] = 4;
-            prims.push_back(prim);
+            const size_t count = p.vertices.size();
+            PrimitiveRefs r{};
+            Accessor position{packer.View(pos.data(), pos.size() * 4, kArrayBuffer), kFloat, count, "VEC3", true, lo, hi};
+            r.position = packer.Add(position);
+            r.normal = packer.Add({packer.View(nor.data(), nor.size() * 4, kArrayBuffer), kFloat, count, "VEC3"});
+            r.texcoord = packer.Add({packer.View(uv.data(), uv.size() * 4, kArrayBuffer), kFloat, count, "VEC2"});
+            r.indices = packer.Add({packer.View(p.indices.data(), p.indices.size() * 2, kElementArrayBuffer), kUnsignedShort,
+                                    p.indices.size(), "SCALAR"});
+            r.material = p.material;
+            refs.push_back(r);
         }
-        meshes.push_back({{"name", m.name}, {"primitives", prims}});
+        meshRefs.push_back(refs);
     }
-    root["meshes"] = meshes;
+    std::vector<int> imageViews;
+    if (embedImages) {
+        for (const GltfImage& img : doc.images) imageViews.push_back(packer.View(img.png.data(), img.png.size(), 0));
+    }
+    while (packer.bytes.size() % 4 != 0) packer.bytes.push_back(0);
 
-    json materials = json::array();
-    for (const GltfMaterial& m : doc.materials) {
-        json pbr = {{"baseColorFactor", Vec(&m.baseColor.x, 4)}, {"metallicFactor", m.metallic},
-                    {"roughnessFactor", m.roughness}};
-        if (m.texture >= 0) {
-            pbr["baseColorTexture"] = {{"index", m.texture}};
+    JsonWriter j;
+    j.BeginObject();
+    j.Key("asset").BeginObject().Field("version", "2.0").Field("generator", "Grelm asset tools").EndObject();
+    j.Field("scene", 0);
+    j.Key("scenes").BeginArray().BeginObject().Key("nodes").BeginArray();
+    for (int root : doc.sceneRoots) j.Value(root);
+    j.EndArray().EndObject().EndArray();
+
+    j.Key("nodes").BeginArray();
+    for (const GltfNode& n : doc.nodes) {
+        j.BeginObject().Field("name", n.name);
+        if (n.mesh >= 0) j.Field("mesh", n.mesh);
+        if (!n.children.empty()) {
+            j.Key("children").BeginArray();
+            for (int c : n.children) j.Value(c);
+            j.EndArray();
         }
-        materials.push_back({{"name", m.name}, {"pbrMetallicRoughness", pbr}});
+        if (n.translation != glm::vec3(0.0f)) j.Key("translation").Floats(&n.translation.x, 3);
+        if (n.rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+            const glm::quat q = glm::normalize(n.rotation);
+            const float xyzw[4] = {q.x, q.y, q.z, q.w};
+            j.Key("rotation").Floats(xyzw, 4);
+        }
+        if (n.scale != glm::vec3(1.0f)) j.Key("scale").Floats(&n.scale.x, 3);
+        j.EndObject();
     }
-    root["materials"] = materials;
+    j.EndArray();
+
+    j.Key("meshes").BeginArray();
+    for (size_t m = 0; m < doc.meshes.size(); ++m) {
+        j.BeginObject().Field("name", doc.meshes[m].name).Key("primitives").BeginArray();
+        for (const PrimitiveRefs& r : meshRefs[m]) {
+            j.BeginObject().Key("attributes").BeginObject();
+            j.Field("POSITION", r.position).Field("NORMAL", r.normal).Field("TEXCOORD_0", r.texcoord);
+            j.EndObject().Field("indices", r.indices).Field("material", r.material).Field("mode", 4).EndObject();
+        }
+        j.EndArray().EndObject();
+    }
+    j.EndArray();
+
+    j.Key("materials").BeginArray();
+    for (const GltfMaterial& m : doc.materials) {
+        j.BeginObject().Field("name", m.name).Key("pbrMetallicRoughness").BeginObject();
+        j.Key("baseColorFactor").Floats(&m.baseColor.x, 4);
+        j.Field("metallicFactor", m.metallic).Field("roughnessFactor", m.roughness);
+        if (m.texture >= 0) j.Key("baseColorTexture").BeginObject().Field("index", m.texture).EndObject();
+        j.EndObject().EndObject();
+    }
+    j.EndArray();
 
     if (!doc.images.empty()) {
-        json images = json::array();
-        json textures = json::array();
+        j.Key("samplers").BeginArray().BeginObject();
+        j.Field("magFilter", 9729).Field("minFilter", 9987).Field("wrapS", 10497).Field("wrapT", 10497);
+        j.EndObject().EndArray();
+        j.Key("images").BeginArray();
         for (size_t i = 0; i < doc.images.size(); ++i) {
-            const GltfImage& img = doc.images[i];
-            if (embedImages) {
-                const int view = packer.View(img.png.data(), img.png.size(), 0);
-                images.push_back({{"name", img.name}, {"bufferView", view}, {"mimeType", "image/png"}});
-            } else {
-                images.push_back({{"name", img.name}, {"uri", img.name + ".png"}});
-            }
-            textures.push_back({{"sampler", 0}, {"source", i}});
+            j.BeginObject().Field("name", doc.images[i].name);
+            if (embedImages) j.Field("bufferView", imageViews[i]).Field("mimeType", "image/png");
+            else j.Field("uri", doc.images[i].name + ".png");
+            j.EndObject();
         }
-        root["samplers"] = json::array({{{"magFilter", 9729}, {"minFilter", 9987}, {"wrapS", 10497}, {"wrapT", 10497}}});
-        root["images"] = images;
-        root["textures"] = textures;
+        j.EndArray();
+        j.Key("textures").BeginArray();
+        for (size_t i = 0; i < doc.images.size(); ++i) j.BeginObject().Field("sampler", 0).Field("source", i).EndObject();
+        j.EndArray();
     }
-    return root;
-}
 
-void Finish(json& root, Packer& packer)
-{
-    while (packer.bytes.size() % 4 != 0) {
-        packer.bytes.push_back(0);
+    j.Key("accessors").BeginArray();
+    for (const Accessor& a : packer.accessors) {
+        j.BeginObject().Field("bufferView", a.view).Field("componentType", a.componentType).Field("count", a.count);
+        j.Field("type", a.type);
+        if (a.bounds) {
+            j.Key("min").Floats(&a.min.x, 3);
+            j.Key("max").Floats(&a.max.x, 3);
+        }
+        j.EndObject();
     }
-    root["accessors"] = packer.accessors;
-    root["bufferViews"] = packer.bufferViews;
+    j.EndArray();
+    j.Key("bufferViews").BeginArray();
+    for (const BufferView& v : packer.views) {
+        j.BeginObject().Field("buffer", 0).Field("byteOffset", v.offset).Field("byteLength", v.length);
+        if (v.target != 0) j.Field("target", v.target);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("buffers").BeginArray().BeginObject().Field("byteLength", packer.bytes.size());
+    if (!bufferUri.empty()) j.Field("uri", bufferUri);
+    j.EndObject().EndArray();
+    j.EndObject();
+    return j.Text();
 }
 
 void AppendU32(std::vector<uint8_t>& out, uint32_t v)
@@ -182,11 +266,7 @@ void AppendU32(std::vector<uint8_t>& out, uint32_t v)
 void WriteGlb(const GltfDocument& doc, const std::string& path)
 {
     Packer packer;
-    json root = Build(doc, packer, true);
-    Finish(root, packer);
-    root["buffers"] = json::array({{{"byteLength", packer.bytes.size()}}});
-
-    std::string text = root.dump();
+    std::string text = Build(doc, packer, true, "");
     while (text.size() % 4 != 0) {
         text.push_back(' ');
     }
@@ -207,42 +287,12 @@ void WriteGlb(const GltfDocument& doc, const std::string& path)
 void WriteGltf(const GltfDocument& doc, const std::string& dir, const std::string& stem)
 {
     Packer packer;
-    json root = Build(doc, packer, false);
-    Finish(root, packer);
-    root["buffers"] = json::array({{{"byteLength", packer.bytes.size()}, {"uri", stem + ".bin"}}});
-    const std::string text = root.dump(1);
+    const std::string text = Build(doc, packer, false, stem + ".bin");
     WriteFile(dir + "/" + stem + ".gltf", text.data(), text.size());
     WriteFile(dir + "/" + stem + ".bin", packer.bytes.data(), packer.bytes.size());
     for (const GltfImage& img : doc.images) {
         WriteFile(dir + "/" + img.name + ".png", img.png.data(), img.png.size());
     }
-}
-
-Bounds SceneBounds(const GltfDocument& doc)
-{
-    Bounds b;
-    auto visit = [&](auto&& self, int index, const glm::mat4& parent) -> void {
-        const GltfNode& n = doc.nodes.at(static_cast<size_t>(index));
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), n.translation) * glm::mat4_cast(n.rotation) *
-                                glm::scale(glm::mat4(1.0f), n.scale);
-        const glm::mat4 world = parent * local;
-        if (n.mesh >= 0) {
-            for (const MeshPrimitive& p : doc.meshes.at(static_cast<size_t>(n.mesh)).primitives) {
-                for (const MeshVertex& v : p.vertices) {
-                    const glm::vec3 q = glm::vec3(world * glm::vec4(v.position, 1.0f));
-                    b.min = glm::min(b.min, q);
-                    b.max = glm::max(b.max, q);
-                }
-            }
-        }
-        for (int c : n.children) {
-            self(self, c, world);
-        }
-    };
-    for (int r : doc.sceneRoots) {
-        visit(visit, r, glm::mat4(1.0f));
-    }
-    return b;
 }
 
 } // namespace gen

@@ -56,11 +56,4 @@ void WriteGlb(const GltfDocument& doc, const std::string& path);
 // Writes `<dir>/<stem>.gltf`, `<dir>/<stem>.bin` and one `<dir>/<image>.png` per image.
 void WriteGltf(const GltfDocument& doc, const std::string& dir, const std::string& stem);
 
-// Axis-aligned bounds of every vertex under the scene's node transforms.
-struct Bounds {
-    glm::vec3 min{1e30f};
-    glm::vec3 max{-1e30f};
-};
-Bounds SceneBounds(const GltfDocument& doc);
-
 } // namespace gen

@@ -190,7 +190,7 @@ void Brass(Buffer& out, double time, double length, float midi, float velocity, 
     const long count = Frames(env.Length(held));
     Biquad filter;
     float phase[3] = {0.0f, 0.33f, 0.66f};
-    const float cents[3] = {-7.0f, 0.0f, 7.0f};
+    const float voices[3] = {Detune(hz, -7.0f), hz, Detune(hz, 7.0f)};
     for (long i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kRate;
         if (i % 16 == 0) {
@@ -199,7 +199,7 @@ void Brass(Buffer& out, double time, double length, float midi, float velocity, 
         const float vib = 1.0f + 0.005f * std::clamp((t - 0.3f) / 0.3f, 0.0f, 1.0f) * std::sin(kTwoPi * 5.0f * t);
         float raw = 0.0f;
         for (int k = 0; k < 3; ++k) {
-            const float f = Detune(hz, cents[k]) * vib;
+            const float f = voices[k] * vib;
             phase[k] += f / kRate;
             phase[k] -= std::floor(phase[k]);
             raw += Saw(phase[k], f / kRate);
@@ -217,12 +217,12 @@ void Strings(Buffer& out, double time, double length, float midi, float velocity
     const long count = Frames(env.Length(held));
     Biquad filter(Biquad::Kind::LowPass, std::min(2400.0f, hz * 6.0f), 0.7f);
     float phase[4] = {0.0f, 0.25f, 0.5f, 0.75f};
-    const float cents[4] = {-11.0f, -4.0f, 4.0f, 11.0f};
+    const float voices[4] = {Detune(hz, -11.0f), Detune(hz, -4.0f), Detune(hz, 4.0f), Detune(hz, 11.0f)};
     for (long i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kRate;
         float raw = 0.0f;
         for (int k = 0; k < 4; ++k) {
-            const float f = Detune(hz, cents[k]);
+            const float f = voices[k];
             phase[k] += f / kRate;
             phase[k] -= std::floor(phase[k]);
             raw += Saw(phase[k], f / kRate);

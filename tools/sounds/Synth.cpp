@@ -127,7 +127,7 @@ public:
         const float out = m_buffer[m_index];
         m_store = out * (1.0f - damp) + m_store * damp;
         m_buffer[m_index] = input + m_store * feedback;
-        m_index = (m_index + 1) % m_buffer.size();
+        if (++m_index == m_buffer.size()) m_index = 0;
         return out;
     }
 
@@ -144,7 +144,7 @@ public:
     {
         const float buffered = m_buffer[m_index];
         m_buffer[m_index] = input + buffered * 0.5f;
-        m_index = (m_index + 1) % m_buffer.size();
+        if (++m_index == m_buffer.size()) m_index = 0;
         return buffered - input;
     }
 
