@@ -5,11 +5,15 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <tiny_gltf.h>
 
+#include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace preview {
 
 namespace {
+
+constexpr float kPi = 3.14159265358979f;
 
 template <typename T>
 const T* AccessorData(const tinygltf::Model& m, int accessorIndex, size_t components)
@@ -143,6 +147,63 @@ glm::mat4 EntityMatrix(glm::vec2 position, glm::vec2 size, float angle, glm::vec
     const glm::vec2 c = position + size * 0.5f;
     return glm::translate(glm::mat4(1.0f), glm::vec3(c, 0.0f)) * glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0, 0, 1)) *
            glm::scale(glm::mat4(1.0f), scale);
+}
+
+std::vector<DirectionalLight> GameLights()
+{
+    return {{glm::normalize(glm::vec3(0.25f, 0.5f, 1.0f)), {1.15f, 0.9f, 0.75f}},
+            {glm::normalize(glm::vec3(-0.25f, -0.5f, -1.0f)), {0.05f, 0.07f, 0.153f}}};
+}
+
+void Floor(glm::vec2 centre, float half, std::vector<Triangle>& out, glm::vec3 colour)
+{
+    const float z = -8.5f;
+    const int tiles = 32;
+    const float step = 2.0f * half / tiles;
+    for (int j = 0; j < tiles; ++j) {
+        for (int i = 0; i < tiles; ++i) {
+            const float x0 = centre.x - half + step * static_cast<float>(i);
+            const float y0 = centre.y - half + step * static_cast<float>(j);
+            const glm::vec3 a(x0, y0, z);
+            const glm::vec3 b(x0 + step, y0, z);
+            const glm::vec3 c(x0 + step, y0 + step, z);
+            const glm::vec3 d(x0, y0 + step, z);
+            for (const auto& tri : {std::array<glm::vec3, 3>{a, b, c}, std::array<glm::vec3, 3>{a, c, d}}) {
+                Triangle t;
+                for (int k = 0; k < 3; ++k) {
+                    t.position[k] = tri[static_cast<size_t>(k)];
+                    t.normal[k] = glm::vec3(0, 0, 1);
+                }
+                t.colour = colour;
+                out.push_back(t);
+            }
+        }
+    }
+}
+
+void Marker(glm::vec2 centre, float radius, glm::vec3 colour, std::vector<Triangle>& out)
+{
+    const int sides = 20;
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / sides;
+        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / sides;
+        Triangle t;
+        t.position[0] = glm::vec3(centre, -8.0f);
+        t.position[1] = glm::vec3(centre + radius * glm::vec2(std::cos(a0), std::sin(a0)), -8.0f);
+        t.position[2] = glm::vec3(centre + radius * glm::vec2(std::cos(a1), std::sin(a1)), -8.0f);
+        for (glm::vec3& n : t.normal) n = glm::vec3(0, 0, 1);
+        t.colour = colour;
+        out.push_back(t);
+    }
+}
+
+const ModelTriangles& ModelCache::Get(const std::string& relative)
+{
+    auto it = m_cache.find(relative);
+    if (it == m_cache.end()) {
+        it = m_cache.emplace(relative, LoadModel(m_root + "/" + relative)).first;
+    }
+    return *it->second;
 }
 
 } // namespace preview
