@@ -1,0 +1,56 @@
+#include "World/PhysicsObject.h"
+
+#include "Core/Log.h"
+#include "World/PhysicsWorld.h"
+
+#include <cmath>
+
+namespace grm {
+namespace {
+bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+} // namespace
+
+PhysicsObject::~PhysicsObject() {
+    if (!m_world) return;
+    m_world->Unfile(*this);
+    if (m_moving) m_world->LeaveMoving(*this);
+}
+
+void PhysicsObject::SetPosition(glm::vec2 p) {
+    if (!m_world) return;
+    if (!IsFinite(p)) {
+        Log(LogWarning, "PhysicsObject::SetPosition refused a non-finite position");
+        return;
+    }
+    *m_position = p;
+    m_world->Unfile(*this);
+    m_world->Insert(*this);
+}
+
+void PhysicsObject::SetSize(glm::vec2 s) {
+    if (!m_world) return;
+    if (!IsFinite(s)) {
+        Log(LogWarning, "PhysicsObject::SetSize refused a non-finite size");
+        return;
+    }
+    m_size = s;
+    m_world->Unfile(*this);
+    m_world->Insert(*this);
+}
+
+void PhysicsObject::SetVelocity(glm::vec2 v) {
+    if (!m_world) return;
+    if (!IsFinite(v)) {
+        Log(LogWarning, "PhysicsObject::SetVelocity refused a non-finite velocity");
+        return;
+    }
+    m_velocity = v;
+    bool nearlyZero = v.x > -0.1f && v.x < 0.1f && v.y > -0.1f && v.y < 0.1f;
+    if (m_moving && nearlyZero) {
+        m_world->LeaveMoving(*this);
+    } else if (!m_moving) {
+        m_world->JoinMoving(*this);
+    }
+}
+
+} // namespace grm

@@ -1,0 +1,152 @@
+// Ray queries of the physics world: the grid walk shared by Raycast and
+// RaycastAll, and the slab tests against single boxes.
+#include "World/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace grm {
+namespace {
+
+bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Entry and exit distances of a ray coordinate (origin o, direction d) through
+// the slab [lo, hi]. A ray parallel to the slab is inside it for every
+// distance when its origin lies within the slab (edges included), else never.
+bool Slab(float o, float d, float lo, float hi, float& near, float& far) {
+    if (d == 0.0f) {
+        if (o < lo || o > hi) return false;
+        near = -std::numeric_limits<float>::infinity();
+        far = std::numeric_limits<float>::infinity();
+        return true;
+    }
+    float inverse = 1.0f / d;
+    if (inverse >= 0.0f) {
+        near = inverse * (lo - o);
+        far = inverse * (hi - o);
+    } else {
+        near = inverse * (hi - o);
+        far = inverse * (lo - o);
+    }
+    return true;
+}
+
+// A float coordinate turned into an integer after clamping it to a range
+// that keeps every comparison of the walk unchanged (no overflow for rays
+// that reach far outside the grid).
+int64_t ClampToInt(float value, float low, float high) {
+    return int64_t(std::clamp(value, low, high));
+}
+
+} // namespace
+
+bool PhysicsWorld::RayBoxIntersect(const PhysicsObject& object, const Ray2D& ray, float& t) {
+    const glm::vec2 o = ray.origin, d = ray.direction;
+    if (!IsFinite(o) || !IsFinite(d) || (d.x == 0.0f && d.y == 0.0f)) return false;
+    const glm::vec2 b = object.GetPosition(), size = object.GetSize();
+    float txNear, txFar, tyNear, tyFar;
+    if (!Slab(o.x, d.x, b.x, b.x + size.x, txNear, txFar)) return false;
+    if (!Slab(o.y, d.y, b.y, b.y + size.y, tyNear, tyFar)) return false;
+    if (txNear > tyFar || tyNear > txFar) return false;
+    t = std::max(txNear, tyNear);
+    return true;
+}
+
+bool PhysicsWorld::RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, float& t, glm::vec2& normal) {
+    if (!RayBoxIntersect(object, ray, t)) return false;
+    const glm::vec2 hit = ray.origin + ray.direction * t;
+    const glm::vec2 half = object.GetSize() * 0.5f;
+    const glm::vec2 centre = object.GetPosition() + half;
+    const float ex = std::fabs(half.x - std::fabs(hit.x - centre.x));
+    const float ey = std::fabs(half.y - std::fabs(hit.y - centre.y));
+    if (ex <= ey) {
+        normal = glm::vec2(hit.x < centre.x ? -1.0f : 1.0f, 0.0f);
+    } else {
+        normal = glm::vec2(0.0f, hit.y < centre.y ? -1.0f : 1.0f);
+    }
+    return true;
+}
+
+// Visits the cells along the ray in order, starting with the neighbour of
+// the origin's cell, until visit returns true or the walk leaves the cells
+// the segment [origin, origin + direction * maxDistance] spans.
+template <class Visit>
+void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const {
+    const glm::vec2 o = ray.origin, d = ray.direction;
+    if (m_cells.empty() || !IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance)) return;
+    const float cell = float(m_cellSize);
+    const int64_t cellSize = m_cellSize;
+    glm::vec2 e = o + d * maxDistance;
+    // An unlimited distance along an axis the ray does not move on.
+    if (std::isnan(e.x)) e.x = o.x;
+    if (std::isnan(e.y)) e.y = o.y;
+
+    const float lowX = -2.0f * cell, highX = m_width + 2.0f * cell;
+    const float lowY = -2.0f * cell, highY = m_height + 2.0f * cell;
+    const int64_t xMax = std::min(ClampToInt(std::ceil(std::max(o.x, e.x)), lowX, highX) / cellSize, int64_t(m_columns) - 1);
+    const int64_t yMax = std::min(ClampToInt(std::ceil(std::max(o.y, e.y)), lowY, highY) / cellSize, int64_t(m_rows) - 1);
+    const int64_t xMin = std::max(ClampToInt(std::floor(std::min(o.x, e.x)), lowX, highX) / cellSize, int64_t(0));
+    const int64_t yMin = std::max(ClampToInt(std::floor(std::min(o.y, e.y)), lowY, highY) / cellSize, int64_t(0));
+
+    const float dx = d.x == 0.0f ? 0.001f : d.x;
+    const float dy = d.y == 0.0f ? 0.001f : d.y;
+    const float cellX = std::floor(o.x / cell), cellY = std::floor(o.y / cell);
+    const float boundaryX = (dx < 0.0f ? cellX : cellX + 1.0f) * cell;
+    const float boundaryY = (dy < 0.0f ? cellY : cellY + 1.0f) * cell;
+    float nextX = (boundaryX - o.x) / dx, nextY = (boundaryY - o.y) / dy;
+    const float deltaX = cell / std::fabs(dx), deltaY = cell / std::fabs(dy);
+    const int64_t stepX = dx >= 0.0f ? 1 : -1, stepY = dy >= 0.0f ? 1 : -1;
+    // An origin far outside the grid is pinned just outside it: the walk then
+    // ends at its first step, as it would from the true cell.
+    int64_t x = ClampToInt(cellX, -2.0f, float(m_columns) + 2.0f);
+    int64_t y = ClampToInt(cellY, -2.0f, float(m_rows) + 2.0f);
+
+    for (;;) {
+        if (nextY <= nextX) {
+            y += stepY;
+            nextY += deltaY;
+        } else {
+            x += stepX;
+            nextX += deltaX;
+        }
+        if (x < xMin || x > xMax || y < yMin || y > yMax) return;
+        if (visit(m_cells[size_t(y) * m_columns + size_t(x)])) return;
+    }
+}
+
+Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) const {
+    Handle result;
+    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
+        bool found = false;
+        float nearest = 0.0f;
+        for (const Handle& handle : cell.handles) {
+            const PhysicsObject& object = m_objects[handle.index];
+            float hit = 0.0f;
+            if (!RayBoxIntersect(object, ray, hit) || !(hit > 0.0f)) continue;
+            if (!found || hit < nearest) { // the earlier-filed object wins a tie
+                found = true;
+                nearest = hit;
+                result = object.GetEntity();
+            }
+        }
+        if (found) t = nearest;
+        return found;
+    });
+    return result;
+}
+
+std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance) const {
+    std::vector<Handle> hits;
+    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
+        for (const Handle& handle : cell.handles) {
+            const PhysicsObject& object = m_objects[handle.index];
+            float hit = 0.0f;
+            if (RayBoxIntersect(object, ray, hit) && hit > 0.0f) hits.push_back(object.GetEntity());
+        }
+        return false;
+    });
+    return hits;
+}
+
+} // namespace grm

@@ -1,0 +1,263 @@
+#include "World/PhysicsWorld.h"
+
+#include "Core/Assert.h"
+#include "Core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grm {
+namespace {
+
+bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Inclusive boxes: touching edges overlap.
+bool Overlaps(glm::vec2 minA, glm::vec2 maxA, glm::vec2 minB, glm::vec2 maxB) {
+    return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(PhysicsListener* listener)
+    : m_listener(listener),
+      m_objects({"GetPhysicsObject called on physics object with different UID",
+                 "DeletePhysicsObject called on object with different UID"}) {
+    m_contacts.reserve(24);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects unfile themselves, so they go before the grid.
+    m_objects.Clear();
+}
+
+void PhysicsWorld::InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize) {
+    GRM_ASSERT(cellSize > 0, "cellSize > 0");
+    GRM_ASSERT(m_objects.Size() == 0, "InitGrid called after objects were created");
+    uint64_t count = uint64_t(columns) * rows;
+    GRM_ASSERT(count <= (uint64_t(1) << 28), "columns * rows <= 2^28");
+    m_columns = columns;
+    m_rows = rows;
+    m_cellSize = cellSize;
+    m_width = float(columns) * float(cellSize);
+    m_height = float(rows) * float(cellSize);
+    m_cells.assign(count, GridCell{});
+    for (uint32_t i = 0; i < count; ++i) {
+        m_cells[i].x = i % columns;
+        m_cells[i].y = i / columns;
+    }
+}
+
+Handle PhysicsWorld::CreatePhysicsObject(Handle entity, glm::vec2* position, glm::vec2 size, bool blocksCollision) {
+    GRM_ASSERT(position != nullptr, "position != nullptr");
+    auto object = std::make_unique<PhysicsObject>();
+    PhysicsObject& created = *object;
+    created.m_world = this;
+    created.m_position = position;
+    created.m_size = size;
+    created.m_entity = entity;
+    created.m_blocksCollision = blocksCollision;
+    created.m_handle = m_objects.Add(std::move(object));
+    if (m_seen.size() < m_objects.Size()) m_seen.resize(m_objects.Size(), 0);
+    Insert(created);
+    return created.m_handle;
+}
+
+PhysicsObject* PhysicsWorld::GetPhysicsObject(Handle handle) const { return m_objects.Get(handle); }
+
+bool PhysicsWorld::DeletePhysicsObject(Handle handle) { return m_objects.Remove(handle); }
+
+PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size) const {
+    CellRange none;
+    if (m_cells.empty() || !IsFinite(position) || !IsFinite(size)) return none;
+    float minX = position.x, maxX = position.x + size.x;
+    float minY = position.y, maxY = position.y + size.y;
+    if (minX < 0.0f) {
+        if (maxX < 0.0f) return none;
+        minX = 0.0f;
+    }
+    if (minY < 0.0f) {
+        if (maxY < 0.0f) return none;
+        minY = 0.0f;
+    }
+    if (maxX > m_width) {
+        if (minX > m_width) return none;
+        maxX = m_width;
+    }
+    if (maxY > m_height) {
+        if (minY > m_height) return none;
+        maxY = m_height;
+    }
+    // No-ops for boxes of non-negative size; keep the indices of a box of
+    // negative size inside the grid as well.
+    minX = std::clamp(minX, 0.0f, m_width);
+    maxX = std::clamp(maxX, 0.0f, m_width);
+    minY = std::clamp(minY, 0.0f, m_height);
+    maxY = std::clamp(maxY, 0.0f, m_height);
+    const float cell = float(m_cellSize);
+    CellRange range;
+    range.x0 = uint32_t(std::floor(minX / cell));
+    range.x1 = std::min(uint32_t(std::ceil(maxX / cell)), m_columns);
+    range.y0 = uint32_t(std::floor(minY / cell));
+    range.y1 = std::min(uint32_t(std::ceil(maxY / cell)), m_rows);
+    return range;
+}
+
+std::vector<const GridCell*> PhysicsWorld::GetCells(glm::vec2 position, glm::vec2 size) const {
+    std::vector<const GridCell*> cells;
+    CellRange range = RangeOf(position, size);
+    for (uint32_t y = range.y0; y < range.y1; ++y)
+        for (uint32_t x = range.x0; x < range.x1; ++x) cells.push_back(&m_cells[y * m_columns + x]);
+    return cells;
+}
+
+std::vector<Handle> PhysicsWorld::GetHandlesInCells(const std::vector<const GridCell*>& cells) const {
+    std::vector<Handle> handles;
+    for (const GridCell* cell : cells) {
+        for (const Handle& handle : cell->handles) {
+            if (!handles.empty() && handles.back().uid == handle.uid) continue;
+            handles.push_back(handle);
+        }
+    }
+    return handles;
+}
+
+bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
+    CellRange range = RangeOf(position, size);
+    for (uint32_t y = range.y0; y < range.y1; ++y) {
+        for (uint32_t x = range.x0; x < range.x1; ++x) {
+            for (const Handle& handle : m_cells[y * m_columns + x].handles) {
+                const PhysicsObject& other = m_objects[handle.index];
+                if (!other.m_blocksCollision) continue;
+                glm::vec2 otherMin = *other.m_position;
+                if (Overlaps(position, position + size, otherMin, otherMin + other.m_size)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::Insert(PhysicsObject& object) {
+    CellRange range = RangeOf(*object.m_position, object.m_size);
+    for (uint32_t y = range.y0; y < range.y1; ++y) {
+        for (uint32_t x = range.x0; x < range.x1; ++x) {
+            uint32_t index = y * m_columns + x;
+            m_cells[index].handles.push_back(object.m_handle);
+            object.m_cells.push_back(index);
+        }
+    }
+}
+
+void PhysicsWorld::Unfile(PhysicsObject& object) {
+    for (uint32_t index : object.m_cells) {
+        std::vector<Handle>& handles = m_cells[index].handles;
+        for (size_t i = 0; i < handles.size(); ++i) {
+            if (handles[i].uid == object.m_handle.uid) {
+                handles[i] = handles.back();
+                handles.pop_back();
+                break;
+            }
+        }
+    }
+    object.m_cells.clear();
+}
+
+void PhysicsWorld::JoinMoving(PhysicsObject& object) {
+    object.m_movingSlot = uint32_t(m_moving.size());
+    object.m_moving = true;
+    m_moving.push_back(object.m_handle);
+}
+
+void PhysicsWorld::LeaveMoving(PhysicsObject& object) {
+    // The last entry takes the leaving one's place. During a destructor the
+    // leaving object is no longer in the table, but then it is either the
+    // last entry or the moved entry is another, live object.
+    uint32_t slot = object.m_movingSlot;
+    uint32_t last = uint32_t(m_moving.size()) - 1;
+    if (slot != last) {
+        m_moving[slot] = m_moving[last];
+        m_objects[m_moving[slot].index].m_movingSlot = slot;
+    }
+    m_moving.pop_back();
+    object.m_moving = false;
+}
+
+uint32_t PhysicsWorld::NextStamp() {
+    if (++m_stamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0u);
+        m_stamp = 1;
+    }
+    return m_stamp;
+}
+
+void PhysicsWorld::Update(float dt) {
+    if (!std::isfinite(dt)) {
+        Log(LogWarning, "PhysicsWorld::Update ignored a non-finite time step");
+        return;
+    }
+    const float step = dt * 0.01f;
+    // Callbacks may add to or remove from the moving list: re-read its size.
+    for (size_t i = 0; i < m_moving.size(); ++i) StepObject(m_moving[i], step);
+}
+
+void PhysicsWorld::StepObject(Handle handle, float step) {
+    PhysicsObject* self = m_objects.Get(handle);
+    if (!self) return;
+    m_contacts.clear();
+    bool blocked[2] = {false, false};
+    const glm::vec2 position = *self->m_position;
+    const glm::vec2 size = self->m_size;
+    const glm::vec2 velocity = self->m_velocity;
+    glm::vec2 target = position;
+
+    for (int axis = 0; axis < 2; ++axis) {
+        // Each axis probes from the current position, not from the target.
+        glm::vec2 probe = position;
+        probe[axis] += velocity[axis] * step;
+        const glm::vec2 probeMax = probe + size;
+        const CellRange range = RangeOf(probe, size);
+        const uint32_t stamp = NextStamp();
+        for (uint32_t y = range.y0; y < range.y1; ++y) {
+            for (uint32_t x = range.x0; x < range.x1; ++x) {
+                for (const Handle& candidate : m_cells[y * m_columns + x].handles) {
+                    if (m_seen[candidate.index] == stamp) continue; // filed in an earlier cell
+                    m_seen[candidate.index] = stamp;
+                    if (candidate.uid == handle.uid) continue;
+                    const PhysicsObject& other = m_objects[candidate.index];
+                    const glm::vec2 otherMin = *other.m_position;
+                    if (!Overlaps(probe, probeMax, otherMin, otherMin + other.m_size)) continue;
+                    // Each partner is listed once, even when both probes find it.
+                    if (std::find(m_contacts.begin(), m_contacts.end(), candidate) == m_contacts.end())
+                        m_contacts.push_back(candidate);
+                    if (self->m_blocksCollision && other.m_blocksCollision) blocked[axis] = true;
+                }
+            }
+        }
+        if (!blocked[axis]) target[axis] += velocity[axis] * step;
+    }
+
+    if (!(blocked[0] && blocked[1])) {
+        // Only the lower-left corner is tested against the level.
+        if (target.x < 0.0f || target.y < 0.0f || target.x > m_width || target.y > m_height) {
+            Log(LogWarning, "Entity moved out of bounds. Deleting...");
+            if (m_listener) m_listener->OnOutOfBounds(self->m_entity);
+        } else {
+            self->SetPosition(target);
+        }
+    }
+
+    if (!m_listener) return;
+    const Handle selfEntity = self->m_entity;
+    // Objects are looked up afresh: callbacks may change velocities and
+    // spawn objects (which can grow the table), never destroy them.
+    for (size_t i = 0; i < m_contacts.size(); ++i) {
+        const Handle partner = m_contacts[i];
+        if (!m_objects.IsLive(partner)) continue;
+        m_listener->OnContact(selfEntity, m_objects[partner.index].m_entity);
+        if (!m_objects.IsLive(partner)) continue;
+        const PhysicsObject& other = m_objects[partner.index];
+        // A moving partner hears of the contact from its own probe.
+        if (!other.m_moving) m_listener->OnContact(other.m_entity, selfEntity);
+    }
+}
+
+} // namespace grm

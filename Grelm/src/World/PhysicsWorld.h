@@ -1,0 +1,150 @@
+#pragma once
+// PhysicsWorld: axis-aligned boxes on a uniform grid over the level.
+//
+// Every spawned entity owns one PhysicsObject here. Once per frame the world
+// calls Update(dt), which moves the objects in the moving list axis by axis:
+// an axis step is taken whole or not at all, and it is not taken when the
+// moved box would overlap another box while both block. Each contact is
+// reported once per step to the moving object's entity and, when the partner
+// is not moving itself, to the partner's entity. An object whose lower-left
+// corner would leave the level is not moved and its entity is deleted.
+//
+// Boxes are filed in the grid cells they cover, so every probe, overlap test
+// and ray only looks at the boxes near it. Units: world units (one level
+// pixel); velocities in world units per 100 ms; dt in milliseconds.
+//
+// Queries for game code: GetCells + GetHandlesInCells (area effects),
+// Raycast / RaycastAll (line of sight, hit scans), RayBoxIntersect /
+// RayBoxNormal (one object).
+#include "Containers/Handle.h"
+#include "Containers/HandleTable.h"
+#include "World/PhysicsObject.h"
+#include "World/Ray.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace grm {
+
+// Receives what the step reports; the world implements it. Called inside
+// PhysicsWorld::Update: implementations must not destroy physics objects.
+class PhysicsListener {
+public:
+    // entity's box touched the box of the entity other.
+    virtual void OnContact(Handle entity, Handle other) = 0;
+    // entity's box would have left the level; it was not moved.
+    virtual void OnOutOfBounds(Handle entity) = 0;
+
+protected:
+    ~PhysicsListener() = default;
+};
+
+// One cell of the grid: the handles of the objects filed in it.
+struct GridCell {
+    std::vector<Handle> handles;
+    uint32_t x = 0; // column
+    uint32_t y = 0; // row
+};
+
+class PhysicsWorld {
+public:
+    // listener may be null (nothing is told of contacts or departures).
+    explicit PhysicsWorld(PhysicsListener* listener = nullptr);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Builds a grid of columns x rows square cells of cellSize world units.
+    // Call once, before any object is created.
+    void InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize);
+
+    // Creates the box of an entity and files it in the grid. position points
+    // at the entity's position field, which must stay in place while the
+    // object lives; size in world units.
+    Handle CreatePhysicsObject(Handle entity, glm::vec2* position, glm::vec2 size, bool blocksCollision);
+    // The object, or nullptr with "GetPhysicsObject called on physics object
+    // with different UID" (level 2).
+    PhysicsObject* GetPhysicsObject(Handle handle) const;
+    // Destroys the object at once (unfiling it); false with "DeletePhysicsObject
+    // called on object with different UID" (level 2) on a stale handle.
+    bool DeletePhysicsObject(Handle handle);
+
+    // One step of dt milliseconds: moves the moving objects and reports
+    // contacts through the listener. Creates and destroys nothing.
+    void Update(float dt);
+
+    // The grid cells a box (lower-left corner, size; world units) covers,
+    // rows from the bottom, each row from the left. A box edge lying exactly
+    // on a cell boundary does not reach into the cell beyond it.
+    std::vector<const GridCell*> GetCells(glm::vec2 position, glm::vec2 size) const;
+    // The handles filed in the cells, cell by cell, with each run of adjacent
+    // entries of one object reduced to its first entry.
+    std::vector<Handle> GetHandlesInCells(const std::vector<const GridCell*>& cells) const;
+    // Whether a blocking box overlaps the box (touching edges count when
+    // both are filed in a common cell). Used by the world's spawn rule.
+    bool OverlapsBlocking(glm::vec2 position, glm::vec2 size) const;
+
+    // Walks the grid cells along the ray (skipping the cell of its origin)
+    // and returns the entity of the nearest box hit in the first cell that
+    // has a hit in front of the origin, with its distance t in multiples of
+    // the direction; the null handle when the walk leaves the cells within
+    // maxDistance.
+    Handle Raycast(const Ray2D& ray, float maxDistance, float& t) const;
+    // The entities of every box hit along the walk, cell by cell (a box in
+    // several cells is listed once per cell).
+    std::vector<Handle> RaycastAll(const Ray2D& ray, float maxDistance) const;
+    // Slab test of a ray against one box: on a hit, t is the distance to the
+    // entry point in multiples of the direction (negative when the box lies
+    // behind the origin or around it). A zero direction hits nothing.
+    static bool RayBoxIntersect(const PhysicsObject& object, const Ray2D& ray, float& t);
+    // As RayBoxIntersect, and the outward normal of the face hit: (+-1, 0) or
+    // (0, +-1).
+    static bool RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, float& t, glm::vec2& normal);
+
+    uint32_t GetColumns() const { return m_columns; }
+    uint32_t GetRows() const { return m_rows; }
+    int32_t GetCellSize() const { return m_cellSize; }
+    // Level size in world units: columns x cell size, rows x cell size.
+    float GetWidth() const { return m_width; }
+    float GetHeight() const { return m_height; }
+    // The cell at column x, row y (both inside the grid).
+    const GridCell& GetCell(uint32_t x, uint32_t y) const { return m_cells[y * m_columns + x]; }
+    // Handles of the objects the step moves, in processing order.
+    const std::vector<Handle>& GetMovingList() const { return m_moving; }
+
+private:
+    friend class PhysicsObject;
+
+    // Inclusive-exclusive cell bounds [x0, x1) x [y0, y1) of a box.
+    struct CellRange {
+        uint32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+    CellRange RangeOf(glm::vec2 position, glm::vec2 size) const;
+    void Insert(PhysicsObject& object);
+    void Unfile(PhysicsObject& object);
+    void JoinMoving(PhysicsObject& object);
+    void LeaveMoving(PhysicsObject& object);
+    void StepObject(Handle handle, float step);
+    // Starts a new round of "seen" marks for de-duplicating candidates.
+    uint32_t NextStamp();
+    template <class Visit>
+    void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
+
+    PhysicsListener* m_listener;
+    std::vector<GridCell> m_cells;
+    uint32_t m_columns = 0;
+    uint32_t m_rows = 0;
+    int32_t m_cellSize = 1;
+    float m_width = 0.0f;
+    float m_height = 0.0f;
+    HandleTable<PhysicsObject> m_objects;
+    std::vector<Handle> m_moving;
+    // Reused by the step so it allocates nothing in the steady state.
+    std::vector<Handle> m_contacts;
+    std::vector<uint32_t> m_seen; // per object index: stamp of the last probe that saw it
+    uint32_t m_stamp = 0;
+};
+
+} // namespace grm
