@@ -1,18 +1,139 @@
 #include "World/World.h"
 
+#include "Core/Assert.h"
+#include "Core/Log.h"
+#include "Core/Services.h"
+#include "ResourceManager/Ldtk.h"
+#include "ResourceManager/ResourceManager.h"
+
+#include <cmath>
+#include <stdexcept>
+
 namespace grm {
+namespace {
+bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+} // namespace
 
-World::World() = default;
-World::~World() = default;
+World::World()
+    : m_entities({"GetEntity called on entity with different UID", "DeleteEntity called on entity with different UID"}) {}
 
-void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
-    (void)cellSize;
-    m_levelResource = levelResource;
-    m_levelName = std::move(levelName);
+World::~World() {
+    // Entities first: each deletes its collision object from the physics world.
+    m_entities.Clear();
+    m_physics.reset();
+    m_timers.reset();
 }
 
-void World::Render() {}
+void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
+    m_levelResource = levelResource;
+    m_levelName = std::move(levelName);
+    const ldtk::World* project = GetResourceManager().GetLevelProject(levelResource);
+    if (!project) throw ldtk::Error("World::Init: no level project is loaded for level \"" + m_levelName + "\"");
+    const ldtk::Level& level = project->getLevel(m_levelName);
+    if (level.pxWid() < 0 || level.pxHei() < 0)
+        throw ldtk::Error("World::Init: level \"" + m_levelName + "\" has a negative size");
+    BuildSimulation(uint32_t(level.pxWid()), uint32_t(level.pxHei()), cellSize);
+}
 
-void World::Update(float dt) { (void)dt; }
+void World::BuildSimulation(uint32_t pixelWidth, uint32_t pixelHeight, unsigned cellSize) {
+    GRM_ASSERT(cellSize > 0, "cellSize > 0");
+    GRM_ASSERT(!m_physics, "World::Init runs once");
+    const uint32_t columns = pixelWidth / cellSize;
+    const uint32_t rows = pixelHeight / cellSize;
+    if (uint64_t(columns) * rows > MaxGridCells) {
+        throw std::runtime_error("Level \"" + m_levelName + "\" is too large for the physics grid (" +
+                                 std::to_string(pixelWidth) + " x " + std::to_string(pixelHeight) + " pixels)");
+    }
+    m_physics = std::make_unique<PhysicsWorld>(static_cast<PhysicsListener*>(this));
+    m_physics->InitGrid(columns, rows, int32_t(cellSize));
+    m_timers = std::make_unique<TimerManager>();
+}
+
+PhysicsWorld& World::GetPhysicsWorld() const {
+    GRM_ASSERT(m_physics, "World::Init has run");
+    return *m_physics;
+}
+
+TimerManager& World::GetTimerManager() const {
+    GRM_ASSERT(m_timers, "World::Init has run");
+    return *m_timers;
+}
+
+bool World::AcceptsSpawn(const SpawnInfo& info, int rule) const {
+    GRM_ASSERT(m_physics, "World::Init has run");
+    if (!IsFinite(info.position) || !IsFinite(info.size)) {
+        Log(LogError, "CreateEntity refused a non-finite position or size");
+        return false;
+    }
+    if (rule == SpawnRule_Always) return true;
+    if (!m_physics->OverlapsBlocking(info.position, info.size)) return true;
+    if (rule == SpawnRule_NoOverlap) {
+        Log(LogInfo, "Entity spawned inside of other entity, deleting...");
+    } else {
+        Log(LogWarning, "Unknown entity spawn rule, deleting...");
+    }
+    return false;
+}
+
+Entity* World::GetEntity(Handle handle) const { return m_entities.Get(handle); }
+
+bool World::DeleteEntity(Handle handle) {
+    if (!m_entities.IsLive(handle)) {
+        Log(LogError, "DeleteEntity called on entity with different UID");
+        return false;
+    }
+    m_pendingDeletions.push_back(handle);
+    return true;
+}
+
+std::vector<Handle> World::GetEntitiesByName(const std::string& name) const {
+    std::vector<Handle> handles;
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) != 0 && m_entities[i].GetName() == name) handles.push_back(m_entities.HandleAt(i));
+    }
+    return handles;
+}
+
+glm::vec2 World::RayToGround(const Ray& ray) {
+    const float t = -(ray.origin.z / ray.direction.z);
+    const glm::vec2 point(ray.origin.x + ray.direction.x * t, ray.origin.y + ray.direction.y * t);
+    if (!std::isfinite(t) || !IsFinite(point)) return glm::vec2(ray.origin);
+    return point;
+}
+
+void World::Update(float dt) {
+    GRM_ASSERT(m_physics, "World::Init has run");
+    // Entities spawned during the walk are visited in the same walk.
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) != 0) m_entities[i].Update(dt);
+    }
+    m_physics->Update(dt);
+    m_timers->Update(dt);
+    ProcessDeletions();
+}
+
+void World::Render() {
+    // Placeholders of freed slots draw nothing.
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) != 0) m_entities[i].Render();
+    }
+}
+
+void World::ProcessDeletions() {
+    // A destructor may request further deletions: they are handled in the
+    // same pass. A request whose entity is already gone (a repeated request)
+    // is skipped, so every entity is destroyed and its index freed once.
+    for (size_t i = 0; i < m_pendingDeletions.size(); ++i) {
+        const Handle handle = m_pendingDeletions[i];
+        if (m_entities.IsLive(handle)) m_entities.Release(handle.index);
+    }
+    m_pendingDeletions.clear();
+}
+
+void World::OnContact(Handle entity, Handle other) {
+    if (Entity* touched = GetEntity(entity)) touched->OnCollision(other);
+}
+
+void World::OnOutOfBounds(Handle entity) { DeleteEntity(entity); }
 
 } // namespace grm
