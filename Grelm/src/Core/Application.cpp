@@ -6,6 +6,7 @@
 #include "Graphics/RenderBackend.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "ResourceManager/ResourceManager.h"
+#include "World/Camera.h"
 
 #include <chrono>
 
@@ -43,6 +44,7 @@ void Application::UnregisterServices() {
     m_states.SetAudio(nullptr);
     services::SetInput(nullptr);
     services::SetResourceManager(nullptr);
+    services::SetCamera(nullptr);
     services::SetApplication(nullptr);
 }
 
@@ -53,6 +55,8 @@ void Application::Start() {
     services::SetResourceManager(m_resources.get());
     m_input = std::make_unique<Input>();
     services::SetInput(m_input.get());
+    m_camera = std::make_unique<Camera>();
+    services::SetCamera(m_camera.get());
     // 2. Menus.
     m_menus = std::make_unique<MenuManager>();
     // 3. Sound.
@@ -98,6 +102,8 @@ void Application::Run() {
             if (World* world = m_worlds.GetWorld()) world->Update(dt);
             if (m_onUpdate) m_onUpdate(dt);
         }
+        // 8. The camera follows its target after the world has moved it.
+        m_camera->Update(dt);
         // 9. The active menu's GUI windows.
         m_menus->DrawActiveMenu();
         // 10. The world submits its draw commands.

@@ -16,6 +16,7 @@
 
 namespace grm {
 
+class Camera;
 class Input;
 class ResourceManager;
 
@@ -66,6 +67,7 @@ private:
     std::string m_levelProjectPath;
     std::unique_ptr<Audio> m_audio;
     std::unique_ptr<Input> m_input;
+    std::unique_ptr<Camera> m_camera;
     Handle m_levelResource;
     WorldHost m_worlds;
     void (*m_onUpdate)(float) = nullptr;
