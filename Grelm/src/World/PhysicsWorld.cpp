@@ -57,7 +57,8 @@ Handle PhysicsWorld::CreatePhysicsObject(Handle entity, glm::vec2* position, glm
     created.m_entity = entity;
     created.m_blocksCollision = blocksCollision;
     created.m_handle = m_objects.Add(std::move(object));
-    if (m_seen.size() < m_objects.Size()) m_seen.resize(m_objects.Size(), 0);
+    if (m_filed.size() < m_objects.Size()) m_filed.resize(m_objects.Size());
+    m_filed[created.m_handle.index].blocks = blocksCollision;
     Insert(created);
     return created.m_handle;
 }
@@ -93,12 +94,18 @@ PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size
     maxX = std::clamp(maxX, 0.0f, m_width);
     minY = std::clamp(minY, 0.0f, m_height);
     maxY = std::clamp(maxY, 0.0f, m_height);
+    // The quotients are non-negative: truncation is floor.
     const float cell = float(m_cellSize);
+    const auto floorOf = [](float q) { return uint32_t(q); };
+    const auto ceilOf = [](float q) {
+        uint32_t whole = uint32_t(q);
+        return whole + (float(whole) < q ? 1u : 0u);
+    };
     CellRange range;
-    range.x0 = uint32_t(std::floor(minX / cell));
-    range.x1 = std::min(uint32_t(std::ceil(maxX / cell)), m_columns);
-    range.y0 = uint32_t(std::floor(minY / cell));
-    range.y1 = std::min(uint32_t(std::ceil(maxY / cell)), m_rows);
+    range.x0 = floorOf(minX / cell);
+    range.x1 = std::min(ceilOf(maxX / cell), m_columns);
+    range.y0 = floorOf(minY / cell);
+    range.y1 = std::min(ceilOf(maxY / cell), m_rows);
     return range;
 }
 
@@ -126,10 +133,8 @@ bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
     for (uint32_t y = range.y0; y < range.y1; ++y) {
         for (uint32_t x = range.x0; x < range.x1; ++x) {
             for (const Handle& handle : m_cells[y * m_columns + x].handles) {
-                const PhysicsObject& other = m_objects[handle.index];
-                if (!other.m_blocksCollision) continue;
-                glm::vec2 otherMin = *other.m_position;
-                if (Overlaps(position, position + size, otherMin, otherMin + other.m_size)) return true;
+                const FiledBox& other = m_filed[handle.index];
+                if (other.blocks && Overlaps(position, position + size, other.min, other.max)) return true;
             }
         }
     }
@@ -137,6 +142,9 @@ bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
 }
 
 void PhysicsWorld::Insert(PhysicsObject& object) {
+    FiledBox& box = m_filed[object.m_handle.index];
+    box.min = *object.m_position;
+    box.max = box.min + object.m_size;
     CellRange range = RangeOf(*object.m_position, object.m_size);
     for (uint32_t y = range.y0; y < range.y1; ++y) {
         for (uint32_t x = range.x0; x < range.x1; ++x) {
@@ -183,7 +191,7 @@ void PhysicsWorld::LeaveMoving(PhysicsObject& object) {
 
 uint32_t PhysicsWorld::NextStamp() {
     if (++m_stamp == 0) {
-        std::fill(m_seen.begin(), m_seen.end(), 0u);
+        for (FiledBox& box : m_filed) box.seen = 0;
         m_stamp = 1;
     }
     return m_stamp;
@@ -219,16 +227,15 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
         for (uint32_t y = range.y0; y < range.y1; ++y) {
             for (uint32_t x = range.x0; x < range.x1; ++x) {
                 for (const Handle& candidate : m_cells[y * m_columns + x].handles) {
-                    if (m_seen[candidate.index] == stamp) continue; // filed in an earlier cell
-                    m_seen[candidate.index] = stamp;
+                    FiledBox& other = m_filed[candidate.index];
+                    if (other.seen == stamp) continue; // filed in an earlier cell
+                    other.seen = stamp;
                     if (candidate.uid == handle.uid) continue;
-                    const PhysicsObject& other = m_objects[candidate.index];
-                    const glm::vec2 otherMin = *other.m_position;
-                    if (!Overlaps(probe, probeMax, otherMin, otherMin + other.m_size)) continue;
+                    if (!Overlaps(probe, probeMax, other.min, other.max)) continue;
                     // Each partner is listed once, even when both probes find it.
                     if (std::find(m_contacts.begin(), m_contacts.end(), candidate) == m_contacts.end())
                         m_contacts.push_back(candidate);
-                    if (self->m_blocksCollision && other.m_blocksCollision) blocked[axis] = true;
+                    if (self->m_blocksCollision && other.blocks) blocked[axis] = true;
                 }
             }
         }

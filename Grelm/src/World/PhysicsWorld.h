@@ -132,6 +132,15 @@ private:
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
 
+    // What the step reads of every filed object, kept dense by object index
+    // (Insert updates it) so probes do not chase pointers.
+    struct FiledBox {
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+        uint32_t seen = 0; // stamp of the last probe that saw the object
+        bool blocks = false;
+    };
+
     PhysicsListener* m_listener;
     std::vector<GridCell> m_cells;
     uint32_t m_columns = 0;
@@ -143,7 +152,7 @@ private:
     std::vector<Handle> m_moving;
     // Reused by the step so it allocates nothing in the steady state.
     std::vector<Handle> m_contacts;
-    std::vector<uint32_t> m_seen; // per object index: stamp of the last probe that saw it
+    std::vector<FiledBox> m_filed;
     uint32_t m_stamp = 0;
 };
 
