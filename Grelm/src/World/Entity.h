@@ -98,15 +98,16 @@ protected:
     const Model* m_model = nullptr;
     glm::mat4 m_transform;
     int32_t m_type = 0;
-    Handle m_physics;
-    Handle m_handle;
-    // The collision object writes this field; it must not move while the
-    // entity lives (entities are heap objects and never copied).
-    glm::vec2 m_position{0.0f};
-    glm::vec2 m_size{0.0f};
 
 private:
     friend class World;
+    Handle m_physics;
+    Handle m_handle;
+    // Written only by the collision object (move the entity with SetPosition
+    // or a velocity), which keeps a pointer to it: it must not move while the
+    // entity lives (entities are heap objects and never copied).
+    glm::vec2 m_position{0.0f};
+    glm::vec2 m_size{0.0f};
     World* m_world = nullptr; // set by World::CreateEntity before Initialize
 };
 
