@@ -85,7 +85,7 @@ public:
     uint32_t GetEntitySlotCount() const { return m_entities.Size(); }
 
     // Largest grid the world builds (columns x rows); bigger levels are refused.
-    static constexpr uint64_t MaxGridCells = uint64_t(1) << 22;
+    static constexpr uint64_t MaxGridCells = uint64_t(1) << 20;
 
 protected:
     // The simulation of a level of pixelWidth x pixelHeight world units:
