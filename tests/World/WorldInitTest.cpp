@@ -51,6 +51,15 @@ TEST_F(WorldInit, AMissingLevelOrProjectIsAnError) {
     EXPECT_THROW(staleProject.Init({project.index, project.uid + 1}, "World_Level_0", 16), ldtk::Error);
 }
 
+TEST_F(WorldInit, ModelsAreLoadedFromTheResourcesFolder) {
+    test::SizedWorld world;
+    grm::Handle handle = world.CreateEntity<grm::Entity>({{0, 0}, {16, 16}, "Wall", true, 8}, grm::SpawnRule_Always);
+    test::LogCapture log; // the file does not exist: the loader reports it
+    world.GetEntity(handle)->SetModel("models/NoSuchModel.glb");
+    EXPECT_EQ(world.GetEntity(handle)->GetModel(), nullptr);
+    EXPECT_TRUE(resources.AddResource("./resources/models/NoSuchModel.glb").alreadyLoaded);
+}
+
 TEST(WorldSize, ALevelTooLargeForTheGridIsRefused) {
     // 65536 x 65536 cells: the cell count does not even fit in 32 bits.
     EXPECT_THROW(test::SizedWorld(1u << 20, 1u << 20), std::runtime_error);
