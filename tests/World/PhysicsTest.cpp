@@ -141,7 +141,8 @@ TEST_F(Physics, StepsByVelocityTimesDtInHundredthsAndRefiles) {
     physics().Update(1000.0f);
     EXPECT_EQ(Position(a), glm::vec2(20, 5));
     EXPECT_EQ(CellsOf(physics().GetCells(Position(a), {8, 8})), (Cells{{1, 0}}));
-    EXPECT_EQ(physics().GetCell(1, 0).handles, std::vector<Handle>{a});
+    const auto& filed = physics().GetCell(1, 0).handles;
+    EXPECT_EQ(std::vector<Handle>(filed.begin(), filed.end()), std::vector<Handle>{a});
     EXPECT_TRUE(physics().GetCell(0, 0).handles.empty());
 }
 

@@ -157,8 +157,8 @@ void PhysicsWorld::Insert(PhysicsObject& object) {
 
 void PhysicsWorld::Unfile(PhysicsObject& object) {
     for (uint32_t index : object.m_cells) {
-        std::vector<Handle>& handles = m_cells[index].handles;
-        for (size_t i = 0; i < handles.size(); ++i) {
+        auto& handles = m_cells[index].handles;
+        for (uint32_t i = 0; i < handles.size(); ++i) {
             if (handles[i].uid == object.m_handle.uid) {
                 handles[i] = handles.back();
                 handles.pop_back();

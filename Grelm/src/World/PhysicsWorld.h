@@ -18,6 +18,7 @@
 // RayBoxNormal (one object).
 #include "Containers/Handle.h"
 #include "Containers/HandleTable.h"
+#include "Containers/SmallVector.h"
 #include "World/PhysicsObject.h"
 #include "World/Ray.h"
 
@@ -41,9 +42,10 @@ protected:
     ~PhysicsListener() = default;
 };
 
-// One cell of the grid: the handles of the objects filed in it.
+// One cell of the grid: the handles of the objects filed in it, in filing
+// order (the first few are stored in the cell itself).
 struct GridCell {
-    std::vector<Handle> handles;
+    SmallVector<Handle, 3> handles;
     uint32_t x = 0; // column
     uint32_t y = 0; // row
 };
