@@ -102,6 +102,14 @@ TEST_F(Physics, FilesBoxesInTheCellsTheyCover) {
         for (uint32_t x = 0; x < 8; ++x) EXPECT_TRUE(physics().GetCell(x, y).handles.empty()) << "unfiled on delete";
 }
 
+TEST(PhysicsGrid, CellsOfAnyWidth) {
+    grm::PhysicsWorld physics;
+    physics.InitGrid(10, 10, 12);
+    EXPECT_EQ(CellsOf(physics.GetCells({12, 0}, {12, 12})), (Cells{{1, 0}})) << "edges on boundaries";
+    EXPECT_EQ(CellsOf(physics.GetCells({35.9f, 0}, {0.2f, 1})), (Cells{{2, 0}, {3, 0}}));
+    EXPECT_EQ(CellsOf(physics.GetCells({110, 110}, {20, 20})), (Cells{{9, 9}})) << "clipped at 120";
+}
+
 TEST_F(Physics, HandlesInCellsDropOnlyAdjacentRepeats) {
     Handle wide = Add({8, 8}, {16, 4}, false);  // cells (0,0) and (1,0)
     Handle small = Add({20, 4}, {2, 2}, false); // cell (1,0), after wide

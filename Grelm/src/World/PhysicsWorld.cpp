@@ -38,6 +38,7 @@ void PhysicsWorld::InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize) {
     m_columns = columns;
     m_rows = rows;
     m_cellSize = cellSize;
+    m_inverseCellSize = (cellSize & (cellSize - 1)) == 0 ? 1.0f / float(cellSize) : 0.0f;
     m_width = float(columns) * float(cellSize);
     m_height = float(rows) * float(cellSize);
     m_cells.assign(count, GridCell{});
@@ -94,18 +95,20 @@ PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size
     maxX = std::clamp(maxX, 0.0f, m_width);
     minY = std::clamp(minY, 0.0f, m_height);
     maxY = std::clamp(maxY, 0.0f, m_height);
-    // The quotients are non-negative: truncation is floor.
+    // The quotients are non-negative: truncation is floor. For a power-of-two
+    // cell size the reciprocal is exact, and so is multiplying by it.
     const float cell = float(m_cellSize);
+    const auto cells = [&](float v) { return m_inverseCellSize != 0.0f ? v * m_inverseCellSize : v / cell; };
     const auto floorOf = [](float q) { return uint32_t(q); };
     const auto ceilOf = [](float q) {
         uint32_t whole = uint32_t(q);
         return whole + (float(whole) < q ? 1u : 0u);
     };
     CellRange range;
-    range.x0 = floorOf(minX / cell);
-    range.x1 = std::min(ceilOf(maxX / cell), m_columns);
-    range.y0 = floorOf(minY / cell);
-    range.y1 = std::min(ceilOf(maxY / cell), m_rows);
+    range.x0 = floorOf(cells(minX));
+    range.x1 = std::min(ceilOf(cells(maxX)), m_columns);
+    range.y0 = floorOf(cells(minY));
+    range.y1 = std::min(ceilOf(cells(maxY)), m_rows);
     return range;
 }
 

@@ -148,6 +148,7 @@ private:
     uint32_t m_columns = 0;
     uint32_t m_rows = 0;
     int32_t m_cellSize = 1;
+    float m_inverseCellSize = 0.0f; // 1 / cell size when that is exact (a power of two), else 0
     float m_width = 0.0f;
     float m_height = 0.0f;
     HandleTable<PhysicsObject> m_objects;
