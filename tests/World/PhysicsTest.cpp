@@ -143,15 +143,24 @@ TEST_F(Physics, SetVelocityDecidesMovingListMembership) {
     EXPECT_EQ(log.Count(grm::LogWarning, "PhysicsObject::SetVelocity refused a non-finite velocity"), 1);
 }
 
+std::vector<Handle> Filed(const grm::GridCell& cell) { return std::vector<Handle>(cell.handles.begin(), cell.handles.end()); }
+
 TEST_F(Physics, StepsByVelocityTimesDtInHundredthsAndRefiles) {
-    Handle a = Add({10, 10}, {8, 8}, false);
-    Object(a).SetVelocity({1, -0.5f});
+    Handle a = Add({2, 2}, {4, 4}, false);
+    Handle b = Add({8, 2}, {4, 4}, false);
+    Handle c = Add({2, 8}, {4, 4}, false);
+    Object(a).SetVelocity({0.5f, 0});
+    physics().Update(100.0f);
+    EXPECT_EQ(Position(a), glm::vec2(2.5f, 2));
+    EXPECT_EQ(Filed(physics().GetCell(0, 0)), (std::vector<Handle>{c, b, a}))
+        << "re-filed: the last handle takes its place and it goes to the end";
+
+    Object(a).SetVelocity({1, 0.5f});
     physics().Update(1000.0f);
-    EXPECT_EQ(Position(a), glm::vec2(20, 5));
-    EXPECT_EQ(CellsOf(physics().GetCells(Position(a), {8, 8})), (Cells{{1, 0}}));
-    const auto& filed = physics().GetCell(1, 0).handles;
-    EXPECT_EQ(std::vector<Handle>(filed.begin(), filed.end()), std::vector<Handle>{a});
-    EXPECT_TRUE(physics().GetCell(0, 0).handles.empty());
+    EXPECT_EQ(Position(a), glm::vec2(12.5f, 7)) << "10 units per second at (1, 0.5)";
+    EXPECT_EQ(Filed(physics().GetCell(0, 0)), (std::vector<Handle>{c, b, a}));
+    EXPECT_EQ(Filed(physics().GetCell(1, 0)), std::vector<Handle>{a}) << "moved into the next cell too";
+    EXPECT_EQ(Object(a).GetCellIndices().size(), 2u);
 }
 
 TEST_F(Physics, ADiagonalMoveIntoAWallSlidesAlongIt) {

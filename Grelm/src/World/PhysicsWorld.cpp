@@ -9,8 +9,6 @@
 namespace grm {
 namespace {
 
-bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 // Inclusive boxes: touching edges overlap.
 bool Overlaps(glm::vec2 minA, glm::vec2 maxA, glm::vec2 minB, glm::vec2 maxB) {
     return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y;
@@ -68,55 +66,38 @@ PhysicsObject* PhysicsWorld::GetPhysicsObject(Handle handle) const { return m_ob
 
 bool PhysicsWorld::DeletePhysicsObject(Handle handle) { return m_objects.Remove(handle); }
 
-PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size) const {
-    CellRange none;
-    if (m_cells.empty() || !IsFinite(position) || !IsFinite(size)) return none;
-    float minX = position.x, maxX = position.x + size.x;
-    float minY = position.y, maxY = position.y + size.y;
-    if (minX < 0.0f) {
-        if (maxX < 0.0f) return none;
-        minX = 0.0f;
+PhysicsWorld::Span PhysicsWorld::SpanOf(float min, float extent, float limit, uint32_t count) const {
+    if (!std::isfinite(min) || !std::isfinite(extent)) return {};
+    float max = min + extent;
+    if (min < 0.0f) {
+        if (max < 0.0f) return {};
+        min = 0.0f;
     }
-    if (minY < 0.0f) {
-        if (maxY < 0.0f) return none;
-        minY = 0.0f;
-    }
-    if (maxX > m_width) {
-        if (minX > m_width) return none;
-        maxX = m_width;
-    }
-    if (maxY > m_height) {
-        if (minY > m_height) return none;
-        maxY = m_height;
+    if (max > limit) {
+        if (min > limit) return {};
+        max = limit;
     }
     // No-ops for boxes of non-negative size; keep the indices of a box of
     // negative size inside the grid as well.
-    minX = std::clamp(minX, 0.0f, m_width);
-    maxX = std::clamp(maxX, 0.0f, m_width);
-    minY = std::clamp(minY, 0.0f, m_height);
-    maxY = std::clamp(maxY, 0.0f, m_height);
+    min = std::clamp(min, 0.0f, limit);
+    max = std::clamp(max, 0.0f, limit);
     // The quotients are non-negative: truncation is floor. For a power-of-two
     // cell size the reciprocal is exact, and so is multiplying by it.
-    const float cell = float(m_cellSize);
-    const auto cells = [&](float v) { return m_inverseCellSize != 0.0f ? v * m_inverseCellSize : v / cell; };
-    const auto floorOf = [](float q) { return uint32_t(q); };
-    const auto ceilOf = [](float q) {
-        uint32_t whole = uint32_t(q);
-        return whole + (float(whole) < q ? 1u : 0u);
-    };
-    CellRange range;
-    range.x0 = floorOf(cells(minX));
-    range.x1 = std::min(ceilOf(cells(maxX)), m_columns);
-    range.y0 = floorOf(cells(minY));
-    range.y1 = std::min(ceilOf(cells(maxY)), m_rows);
-    return range;
+    const float first = m_inverseCellSize != 0.0f ? min * m_inverseCellSize : min / float(m_cellSize);
+    const float end = m_inverseCellSize != 0.0f ? max * m_inverseCellSize : max / float(m_cellSize);
+    const uint32_t endWhole = uint32_t(end);
+    return {uint32_t(first), std::min(endWhole + (float(endWhole) < end ? 1u : 0u), count)};
+}
+
+PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size) const {
+    return {SpanOf(position.x, size.x, m_width, m_columns), SpanOf(position.y, size.y, m_height, m_rows)};
 }
 
 std::vector<const GridCell*> PhysicsWorld::GetCells(glm::vec2 position, glm::vec2 size) const {
     std::vector<const GridCell*> cells;
     CellRange range = RangeOf(position, size);
-    for (uint32_t y = range.y0; y < range.y1; ++y)
-        for (uint32_t x = range.x0; x < range.x1; ++x) cells.push_back(&m_cells[y * m_columns + x]);
+    for (uint32_t y = range.y.first; y < range.y.end; ++y)
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) cells.push_back(&m_cells[y * m_columns + x]);
     return cells;
 }
 
@@ -133,8 +114,8 @@ std::vector<Handle> PhysicsWorld::GetHandlesInCells(const std::vector<const Grid
 
 bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
     CellRange range = RangeOf(position, size);
-    for (uint32_t y = range.y0; y < range.y1; ++y) {
-        for (uint32_t x = range.x0; x < range.x1; ++x) {
+    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             for (const Handle& handle : m_cells[y * m_columns + x].handles) {
                 const FiledBox& other = m_filed[handle.index];
                 if (other.blocks && Overlaps(position, position + size, other.min, other.max)) return true;
@@ -148,9 +129,12 @@ void PhysicsWorld::Insert(PhysicsObject& object) {
     FiledBox& box = m_filed[object.m_handle.index];
     box.min = *object.m_position;
     box.max = box.min + object.m_size;
-    CellRange range = RangeOf(*object.m_position, object.m_size);
-    for (uint32_t y = range.y0; y < range.y1; ++y) {
-        for (uint32_t x = range.x0; x < range.x1; ++x) {
+    File(object, RangeOf(*object.m_position, object.m_size));
+}
+
+void PhysicsWorld::File(PhysicsObject& object, CellRange range) {
+    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             uint32_t index = y * m_columns + x;
             m_cells[index].handles.push_back(object.m_handle);
             object.m_cells.push_back(index);
@@ -210,40 +194,68 @@ void PhysicsWorld::Update(float dt) {
     for (size_t i = 0; i < m_moving.size(); ++i) StepObject(m_moving[i], step);
 }
 
+bool PhysicsWorld::Probe(const PhysicsObject& self, glm::vec2 probe, CellRange range) {
+    bool blocked = false;
+    const glm::vec2 probeMax = probe + self.m_size;
+    const uint32_t stamp = NextStamp();
+    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
+            for (const Handle& candidate : m_cells[y * m_columns + x].handles) {
+                FiledBox& other = m_filed[candidate.index];
+                if (other.seen == stamp) continue; // filed in an earlier cell
+                other.seen = stamp;
+                if (candidate.uid == self.m_handle.uid) continue;
+                if (!Overlaps(probe, probeMax, other.min, other.max)) continue;
+                // Each partner is listed once, even when both probes find it.
+                if (std::find(m_contacts.begin(), m_contacts.end(), candidate) == m_contacts.end())
+                    m_contacts.push_back(candidate);
+                if (self.m_blocksCollision && other.blocks) blocked = true;
+            }
+        }
+    }
+    return blocked;
+}
+
+void PhysicsWorld::MoveInStep(PhysicsObject& object, glm::vec2 target, CellRange from, CellRange to) {
+    *object.m_position = target;
+    FiledBox& box = m_filed[object.m_handle.index];
+    box.min = target;
+    box.max = target + object.m_size;
+    if (from == to) {
+        // Same cells: unfiling and filing again would only move the handle
+        // to the end of each cell's list (the last one taking its place).
+        for (uint32_t index : object.m_cells) {
+            auto& handles = m_cells[index].handles;
+            for (uint32_t i = 0; i < handles.size(); ++i) {
+                if (handles[i].uid == object.m_handle.uid) {
+                    std::swap(handles[i], handles.back());
+                    break;
+                }
+            }
+        }
+    } else {
+        Unfile(object);
+        File(object, to);
+    }
+}
+
 void PhysicsWorld::StepObject(Handle handle, float step) {
     PhysicsObject* self = m_objects.Get(handle);
     if (!self) return;
     m_contacts.clear();
-    bool blocked[2] = {false, false};
     const glm::vec2 position = *self->m_position;
     const glm::vec2 size = self->m_size;
     const glm::vec2 velocity = self->m_velocity;
-    glm::vec2 target = position;
-
-    for (int axis = 0; axis < 2; ++axis) {
-        // Each axis probes from the current position, not from the target.
-        glm::vec2 probe = position;
-        probe[axis] += velocity[axis] * step;
-        const glm::vec2 probeMax = probe + size;
-        const CellRange range = RangeOf(probe, size);
-        const uint32_t stamp = NextStamp();
-        for (uint32_t y = range.y0; y < range.y1; ++y) {
-            for (uint32_t x = range.x0; x < range.x1; ++x) {
-                for (const Handle& candidate : m_cells[y * m_columns + x].handles) {
-                    FiledBox& other = m_filed[candidate.index];
-                    if (other.seen == stamp) continue; // filed in an earlier cell
-                    other.seen = stamp;
-                    if (candidate.uid == handle.uid) continue;
-                    if (!Overlaps(probe, probeMax, other.min, other.max)) continue;
-                    // Each partner is listed once, even when both probes find it.
-                    if (std::find(m_contacts.begin(), m_contacts.end(), candidate) == m_contacts.end())
-                        m_contacts.push_back(candidate);
-                    if (self->m_blocksCollision && other.blocks) blocked[axis] = true;
-                }
-            }
-        }
-        if (!blocked[axis]) target[axis] += velocity[axis] * step;
-    }
+    const glm::vec2 moved(position.x + velocity.x * step, position.y + velocity.y * step);
+    // The cells each axis covers now and after its move. Each axis probes
+    // from the current position, not from the other axis' target.
+    const Span xAt = SpanOf(position.x, size.x, m_width, m_columns);
+    const Span yAt = SpanOf(position.y, size.y, m_height, m_rows);
+    const Span xTo = SpanOf(moved.x, size.x, m_width, m_columns);
+    const Span yTo = SpanOf(moved.y, size.y, m_height, m_rows);
+    const bool blocked[2] = {Probe(*self, {moved.x, position.y}, {xTo, yAt}),
+                             Probe(*self, {position.x, moved.y}, {xAt, yTo})};
+    const glm::vec2 target(blocked[0] ? position.x : moved.x, blocked[1] ? position.y : moved.y);
 
     if (!(blocked[0] && blocked[1])) {
         // Only the lower-left corner is tested against the level.
@@ -251,7 +263,7 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
             Log(LogWarning, "Entity moved out of bounds. Deleting...");
             if (m_listener) m_listener->OnOutOfBounds(self->m_entity);
         } else {
-            self->SetPosition(target);
+            MoveInStep(*self, target, {xAt, yAt}, {blocked[0] ? xAt : xTo, blocked[1] ? yAt : yTo});
         }
     }
 

@@ -119,16 +119,31 @@ public:
 private:
     friend class PhysicsObject;
 
-    // Inclusive-exclusive cell bounds [x0, x1) x [y0, y1) of a box.
-    struct CellRange {
-        uint32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    // Cells [first, end) along one axis, and a box's cells on both axes.
+    struct Span {
+        uint32_t first = 0, end = 0;
+        friend bool operator==(const Span&, const Span&) = default;
     };
+    struct CellRange {
+        Span x, y;
+        friend bool operator==(const CellRange&, const CellRange&) = default;
+    };
+    // The cells along one axis of a box [min, min + extent] on a grid axis of
+    // `limit` world units and `count` cells.
+    Span SpanOf(float min, float extent, float limit, uint32_t count) const;
     CellRange RangeOf(glm::vec2 position, glm::vec2 size) const;
+    // Files an object at its position (and records its box for the step).
     void Insert(PhysicsObject& object);
+    void File(PhysicsObject& object, CellRange range);
     void Unfile(PhysicsObject& object);
     void JoinMoving(PhysicsObject& object);
     void LeaveMoving(PhysicsObject& object);
     void StepObject(Handle handle, float step);
+    // One axis probe of the step: lists the boxes the probe box overlaps as
+    // contacts and tells whether one of them blocks the object.
+    bool Probe(const PhysicsObject& self, glm::vec2 probe, CellRange range);
+    // Moves an object within the step; from and to are its cells before and after.
+    void MoveInStep(PhysicsObject& object, glm::vec2 target, CellRange from, CellRange to);
     // Starts a new round of "seen" marks for de-duplicating candidates.
     uint32_t NextStamp();
     template <class Visit>
