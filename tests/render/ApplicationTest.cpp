@@ -1,6 +1,9 @@
 // The Application's frame order, run for real (window and OpenGL on SDL's
 // offscreen driver) with recording states and worlds.
 #include "Core/Application.h"
+#include "Core/Input.h"
+
+#include <SDL.h>
 #include "Core/Services.h"
 #include "support/TestSupport.h"
 
@@ -86,6 +89,45 @@ TEST(Application, RunsTheFrameInItsFixedOrder) {
         // Tear-down.
         "4 C deleted"};
     EXPECT_EQ(g_events, expected);
+}
+
+} // namespace
+
+namespace {
+
+// Input is drained once per frame, before the game-state update: a key event
+// queued during frame N is seen as pressed by the state in frame N + 1 only.
+std::vector<int> g_pressedFrames;
+int g_inputFrame = 0;
+
+struct InputState : grm::GameStates {
+    InputState() { name = "Input"; }
+    bool Update(float) override {
+        ++g_inputFrame;
+        if (grm::Input::WasPressed(grm::GetInput().screenKey)) g_pressedFrames.push_back(g_inputFrame);
+        return true;
+    }
+};
+
+void QueueSpaceThenQuit(float) {
+    if (g_inputFrame == 2) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&e);
+    }
+    if (g_inputFrame == 5) grm::GetApplication().Quit();
+}
+
+TEST(Application, DrainsInputOncePerFrameBeforeTheStateUpdate) {
+    grm::GameStateManager states;
+    InputState state;
+    states.AddState(&state);
+    states.ChangeState("Input");
+    grm::Application application({test::FixturePath("ldtk/Typical_TopDown_example.ldtk"), QueueSpaceThenQuit, nullptr},
+                                 states);
+    EXPECT_EQ(g_pressedFrames, std::vector<int>{3});
 }
 
 } // namespace

@@ -17,19 +17,21 @@ RenderFixture::RenderFixture(uint32_t width, uint32_t height) : m_width(width), 
     m_window = std::make_unique<grm::Window>(width, height);
     grm::RenderBackend::Initialize(*m_window);
     grm::InitRenderer(m_window.get());
+    m_input = std::make_unique<grm::Input>();
+    m_input->SetWindow(m_window.get());
 }
 
 RenderFixture::~RenderFixture() {
+    m_input.reset();
     grm::RenderBackend::Shutdown();
     m_window.reset();
 }
 
 const grm::RenderBackend::Image& RenderFixture::Frame(const std::function<void()>& submit) {
-    grm::Input input;
-    input.SetWindow(m_window.get());
     grm::BeginRenderFrame();
-    input.Update();
+    m_input->Update();
     grm::RenderBackend::BeginGuiFrame();
+    m_input->UpdateGuiMouse();
 
     grm::RenderCommandList& list = grm::GetRenderCommandList();
     float w = static_cast<float>(m_width) / PixelsPerUnit;

@@ -5,6 +5,7 @@
 // The camera looks straight down (-z) through an orthographic projection of
 // 8 pixels per world unit, placed so that world point (X, Y) lands exactly on
 // the centre of pixel (W/2 + 8X, H/2 - 8Y) for X, Y multiples of 1/8.
+#include "Core/Input.h"
 #include "Core/Window.h"
 #include "Graphics/RenderBackend.h"
 
@@ -40,6 +41,7 @@ public:
     void Save(const std::string& name) const;
 
     grm::Window& GetWindow() { return *m_window; }
+    grm::Input& GetInput() { return *m_input; }
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
 
@@ -47,6 +49,7 @@ private:
     uint32_t m_width;
     uint32_t m_height;
     std::unique_ptr<grm::Window> m_window;
+    std::unique_ptr<grm::Input> m_input;
     const grm::RenderBackend::Image* m_image = nullptr;
 };
 

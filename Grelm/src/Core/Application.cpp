@@ -96,6 +96,7 @@ void Application::Run() {
         m_input->Update();
         // 5. The GUI frame starts; windows may be declared from here on.
         RenderBackend::BeginGuiFrame();
+        m_input->UpdateGuiMouse();
         // 6. The current screen; 7. the world, when the screen lets it run.
         bool ok = m_states.Update(dt);
         if (ok) {

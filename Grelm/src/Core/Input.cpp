@@ -1,20 +1,276 @@
 #include "Core/Input.h"
 
+#include "Core/KeyMap.h"
+#include "Core/Services.h"
 #include "Core/Window.h"
 #include "Graphics/RenderBackend.h"
+#include "World/Camera.h"
+#include "World/Entity.h"
+#include "World/World.h"
 
 #include <SDL.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <string>
 
 namespace grm {
 
+namespace {
+
+constexpr int kAxisLeftX = SDL_CONTROLLER_AXIS_LEFTX;
+constexpr int kAxisLeftY = SDL_CONTROLLER_AXIS_LEFTY;
+constexpr int kAxisRightX = SDL_CONTROLLER_AXIS_RIGHTX;
+constexpr int kAxisRightY = SDL_CONTROLLER_AXIS_RIGHTY;
+constexpr int kButtonA = SDL_CONTROLLER_BUTTON_A;
+constexpr int kButtonY = SDL_CONTROLLER_BUTTON_Y;
+constexpr int kButtonLeftShoulder = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+constexpr int kButtonRightShoulder = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+
+bool Outside(float n, float deadZone) { return n > deadZone || n < -deadZone; }
+
+} // namespace
+
+Input::Input() {
+    // Controller events must arrive even when the window has no keyboard
+    // focus (offscreen windows never have it; players alt-tab).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0) {
+        std::printf("error in the SDL init\n");
+    } else {
+        m_sdlReady = true;
+        // Mappings for pads SDL does not know, next to the executable.
+        if (char* base = SDL_GetBasePath()) {
+            std::string mappings = std::string(base) + "gamecontrollerdb.txt";
+            SDL_free(base);
+            if (SDL_RWops* file = SDL_RWFromFile(mappings.c_str(), "rb")) {
+                SDL_RWclose(file);
+                SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+            }
+        }
+        SDL_GameControllerEventState(SDL_ENABLE);
+    }
+    aim = {0.0f, 1.0f};
+    DiscoverController();
+}
+
+Input::~Input() {
+    CloseController();
+    if (m_sdlReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void Input::OpenController(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    CloseController();
+    m_controller = controller;
+    m_controllerInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    m_controllerConnected = true;
+}
+
+void Input::CloseController() {
+    if (m_controller) SDL_GameControllerClose(m_controller);
+    m_controller = nullptr;
+    m_controllerInstance = -1;
+    m_controllerConnected = false;
+}
+
+// Keeps the open controller while it stays attached; otherwise opens the most
+// recently attached joystick that is a game controller. Each device is opened
+// once, so nothing leaks however often this runs.
+void Input::DiscoverController() {
+    if (!m_sdlReady) return;
+    if (m_controller && SDL_GameControllerGetAttached(m_controller)) return;
+    CloseController();
+    for (int index = SDL_NumJoysticks() - 1; index >= 0; --index) {
+        if (SDL_IsGameController(index)) {
+            OpenController(index);
+            return;
+        }
+    }
+}
+
 void Input::Update() {
+    for (ButtonState& key : m_keys) ButtonClearEdges(key);
+    for (ButtonState& button : m_controllerButtons) ButtonClearEdges(button);
+    ButtonClearEdges(fire);
+    ButtonClearEdges(reload);
+    ButtonClearEdges(secondary);
+    ButtonClearEdges(screenKey);
+
+    DiscoverController();
+
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        // The GUI sees every event first; what it makes of it does not stop
-        // the engine's own handling.
         RenderBackend::ProcessEvent(event);
-        if (m_window) m_window->HandleMessage(event);
+        HandleEvent(event);
     }
+
+    cursor.x += cursorStick.x;
+    cursor.y -= cursorStick.y;
+    if (m_window) {
+        float width = static_cast<float>(m_window->GetWidth());
+        float height = static_cast<float>(m_window->GetHeight());
+        if (cursor.x < 0.0f) cursor.x = 0.0f;
+        else if (static_cast<float>(static_cast<int64_t>(cursor.x)) > width) cursor.x = width;
+        if (cursor.y < 0.0f) cursor.y = 0.0f;
+        else if (static_cast<float>(static_cast<int64_t>(cursor.y)) > height) cursor.y = height;
+    }
+    if (ImGui::GetCurrentContext()) ImGui::GetIO().MousePos = ImVec2(cursor.x, cursor.y);
+}
+
+void Input::UpdateGuiMouse() {
+    if (!ImGui::GetCurrentContext()) return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseClicked[0] = WasPressed(m_controllerButtons[kButtonA]) || WasPressed(m_keys[KeyLeftMouse]);
+    io.MouseReleased[0] = (m_controllerButtons[kButtonA] & ButtonReleased) || (m_keys[KeyLeftMouse] & ButtonReleased);
+}
+
+void Input::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.which == m_controllerInstance && event.caxis.axis < m_rawAxes.size()) {
+            m_rawAxes[event.caxis.axis] = static_cast<float>(event.caxis.value);
+        }
+        HandleControllerAxis(event.caxis.axis, event.caxis.value);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.which == m_controllerInstance && event.cbutton.button < ControllerButtonCount) {
+            ButtonState& button = m_controllerButtons[event.cbutton.button];
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) ButtonPress(button);
+            else ButtonRelease(button);
+        }
+        HandleControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        // A newly attached controller takes over.
+        if (m_sdlReady && SDL_IsGameController(event.cdevice.which)) OpenController(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (event.cdevice.which == m_controllerInstance) {
+            CloseController();
+            DiscoverController();
+        }
+        break;
+    case SDL_KEYDOWN:
+        HandleKey(event, true);
+        break;
+    case SDL_KEYUP:
+        HandleKey(event, false);
+        break;
+    case SDL_MOUSEMOTION: {
+        glm::vec2 pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        if (aimReference) AimFromMouse(pixels);
+        cursor = pixels;
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            if (down) ButtonPress(m_keys[KeyLeftMouse]);
+            else ButtonRelease(m_keys[KeyLeftMouse]);
+            fire = m_keys[KeyLeftMouse];
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            if (down) ButtonPress(m_keys[KeyRightMouse]);
+            else ButtonRelease(m_keys[KeyRightMouse]);
+            secondary = m_keys[KeyRightMouse];
+        } else {
+            PassToWindow(event);
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        break;
+    default:
+        PassToWindow(event);
+        break;
+    }
+}
+
+void Input::HandleControllerAxis(int axis, int value) {
+    (void)value;
+    auto stored = [&](int a) { return m_rawAxes[static_cast<size_t>(a)]; };
+    switch (axis) {
+    case kAxisLeftX: {
+        float n = stored(axis) / 32767.0f;
+        float v = m_controllerConnected && Outside(n, leftStickDeadZone) ? n : 0.0f;
+        move.x = v;
+        cursorStick.x = v;
+        break;
+    }
+    case kAxisLeftY: {
+        float n = stored(axis) / 32767.0f;
+        float v = m_controllerConnected && Outside(n, leftStickDeadZone) ? stored(axis) / -32767.0f : 0.0f;
+        move.y = v;
+        cursorStick.y = v;
+        break;
+    }
+    case kAxisRightX: {
+        float n = stored(axis) / 32767.0f;
+        aim.x = Outside(n, rightStickDeadZone) ? n : 0.0f;
+        break;
+    }
+    case kAxisRightY: {
+        float n = stored(axis) / 32767.0f;
+        aim.y = Outside(n, rightStickDeadZone) ? stored(axis) / -32767.0f : 0.0f;
+        break;
+    }
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+        float n = stored(axis) / 32767.0f;
+        float t = n > triggerDeadZone ? n : 0.0f;
+        if (t > 0.1f) ButtonPress(fire);
+        else ButtonRelease(fire);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Input::HandleControllerButton(int button, bool down) {
+    (void)down;
+    if (button == kButtonY) reload = m_controllerButtons[kButtonY];
+    if (button == kButtonLeftShoulder || button == kButtonRightShoulder) secondary = m_controllerButtons[static_cast<size_t>(button)];
+}
+
+void Input::HandleKey(const SDL_Event& event, bool down) {
+    int key = VirtualKeyFromSdl(event.key.keysym.sym);
+    if (key < 0) {
+        PassToWindow(event);
+        return;
+    }
+    ButtonState& state = m_keys[static_cast<size_t>(key)];
+    if (down) ButtonPress(state);
+    else ButtonRelease(state);
+    switch (key) {
+    case VirtualKeySpace: screenKey = state; break;
+    case 'A': move.x = down ? -1.0f : 0.0f; break;
+    case 'D': move.x = down ? 1.0f : 0.0f; break;
+    case 'R': reload = state; break;
+    case 'S': move.y = down ? -1.0f : 0.0f; break;
+    case 'W': move.y = down ? 1.0f : 0.0f; break;
+    default: PassToWindow(event); break;
+    }
+}
+
+void Input::AimFromMouse(glm::vec2 pixels) {
+    if (!m_window) return;
+    float x = pixels.x / (static_cast<float>(m_window->GetWidth()) * 0.5f) - 1.0f;
+    float y = -(pixels.y / (static_cast<float>(m_window->GetHeight()) * 0.5f) - 1.0f);
+    Ray ray = GetCamera().ScreenToWorldRay({x, y});
+    glm::vec2 ground = World::RayToGround(ray);
+    glm::vec2 d = ground - aimReference->GetPosition();
+    float length = glm::length(d);
+    if (length > 0.0f) aim = d / length;
+}
+
+void Input::PassToWindow(const SDL_Event& event) {
+    if (m_window) m_window->HandleMessage(event);
 }
 
 } // namespace grm

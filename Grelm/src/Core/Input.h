@@ -1,22 +1,96 @@
 #pragma once
-// Input: drains SDL's event queue once per frame and turns keyboard, mouse and
-// game controller into the game's action slots. Events it does not consume go
-// to the window (Escape, F11, close, resize).
+// Input: turns keyboard, mouse and one game controller into the game's action
+// slots. Game code never looks at keys or buttons: it reads `move`, `aim`,
+// `fire`, `reload`, `secondary`, `screenKey` and `cursor`. Both devices write
+// the same slots, so whichever acted last wins.
+//
+// Update() runs once per frame before the game-state update: it clears last
+// frame's edges, drains SDL's event queue (every event goes to the GUI first;
+// what input does not consume goes to the window: Escape, F11, close,
+// resize), moves the cursor with the left stick and hands it to the GUI.
+//
+// Keys are indexed by Windows-compatible virtual-key codes (letters and digits
+// by their upper-case ASCII code, space 0x20, ...); 256 and 257 are the left
+// and right mouse buttons.
+#include "Core/ButtonState.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
 #include <cstdint>
+
+union SDL_Event;
+struct _SDL_GameController;
 
 namespace grm {
 
 class Window;
+class Entity;
 
 class Input {
 public:
-    // The window that receives unconsumed events and sets the cursor range.
+    static constexpr int KeyCount = 260;
+    static constexpr int KeyLeftMouse = 256;
+    static constexpr int KeyRightMouse = 257;
+    static constexpr int ControllerButtonCount = 21;
+
+    // Starts SDL's controller support (prints "error in the SDL init" when it
+    // cannot) and opens a controller if one is attached.
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The window that receives unconsumed events and bounds the cursor.
     void SetWindow(Window* window) { m_window = window; }
     // Once per frame, before the game-state update.
     void Update();
+    // Right after the GUI frame has started: the GUI's left click and release
+    // of this frame become the mouse's or the controller's A button's.
+    void UpdateGuiMouse();
+
+    // Bit 2 (pressed this frame) and bit 4 (down) of a state word.
+    static bool WasPressed(ButtonState state) { return (state & ButtonPressed) != 0; }
+    static bool IsDown(ButtonState state) { return (state & ButtonDown) != 0; }
+
+    bool IsControllerConnected() const { return m_controllerConnected; }
+    ButtonState Key(int virtualKey) const { return m_keys[static_cast<size_t>(virtualKey)]; }
+    ButtonState ControllerButton(int button) const { return m_controllerButtons[static_cast<size_t>(button)]; }
+
+    // Action slots, read by the game.
+    glm::vec2 cursorStick{0.0f};         // normalised left stick moving the cursor
+    const Entity* aimReference = nullptr; // mouse aim is measured from this entity (the player)
+    glm::vec2 cursor{0.0f};              // client pixels
+    glm::vec2 move{0.0f};                // -1..1 per axis
+    glm::vec2 aim{0.0f, 1.0f};           // unit vector from the mouse, raw stick from the controller
+    ButtonState fire = 0;
+    ButtonState reload = 0;
+    ButtonState secondary = 0;
+    ButtonState screenKey = 0;
+
+    float leftStickDeadZone = 0.13f;
+    float rightStickDeadZone = 0.13f;
+    float triggerDeadZone = 0.13f;
 
 private:
+    void DiscoverController();
+    void OpenController(int deviceIndex);
+    void CloseController();
+    void HandleEvent(const SDL_Event& event);
+    void HandleControllerAxis(int axis, int value);
+    void HandleControllerButton(int button, bool down);
+    void HandleKey(const SDL_Event& event, bool down);
+    void AimFromMouse(glm::vec2 pixels);
+    void PassToWindow(const SDL_Event& event);
+
+    std::array<float, 6> m_rawAxes{};
+    bool m_controllerConnected = false;
+    bool m_sdlReady = false;
+    _SDL_GameController* m_controller = nullptr;
+    int32_t m_controllerInstance = -1;
     Window* m_window = nullptr;
+    std::array<ButtonState, ControllerButtonCount> m_controllerButtons{};
+    std::array<ButtonState, KeyCount> m_keys{};
 };
 
 } // namespace grm
