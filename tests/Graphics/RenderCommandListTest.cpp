@@ -164,4 +164,15 @@ TEST(RenderCommandList, ResetZeroesCountsAndKeepsStaleRecords) {
     EXPECT_EQ(spot.padding[0] + spot.padding[1] + spot.padding[2], 0.0f);
 }
 
+TEST(RenderFrontEnd, LightWithoutADirectionLightsNothingInsteadOfTurningNaN) {
+    InitRenderer(nullptr);
+    RenderCommandList& list = GetRenderCommandList();
+    list.Reset();
+    AddDirectionalLight({0, 0, 0}, {1, 1, 1});
+    AddSpotLight({1, 2, 3}, {0, 0, 0}, 45.0f, {1, 1, 1});
+    ASSERT_EQ(list.directionalLightCount, 1u);
+    EXPECT_EQ(list.directionalLights[0].directionWS, glm::vec4(0.0f));
+    EXPECT_EQ(list.spotLights[0].directionWS, glm::vec4(0.0f));
+}
+
 } // namespace

@@ -32,7 +32,8 @@ inline float FacingAngle(glm::vec2 facing, float extra = 0.0f) {
 }
 
 // v / |v|, or `fallback` when v has no length (never NaN).
-inline glm::vec2 NormalizeOr(glm::vec2 v, glm::vec2 fallback) {
+template <glm::length_t N>
+inline glm::vec<N, float> NormalizeOr(glm::vec<N, float> v, glm::vec<N, float> fallback) {
     float length = glm::length(v);
     return length > 0.0f && std::isfinite(length) ? v / length : fallback;
 }

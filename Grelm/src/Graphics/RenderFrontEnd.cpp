@@ -1,6 +1,7 @@
 #include "Graphics/RenderFrontEnd.h"
 
 #include "Core/Assert.h"
+#include "Core/Maths.h"
 #include "Core/Window.h"
 #include "Graphics/RenderBackend.h"
 
@@ -68,7 +69,9 @@ void EndRenderFrame() { RenderBackend::Render(State().list); }
 RenderCommandList& GetRenderCommandList() { return State().list; }
 
 void AddDirectionalLight(glm::vec3 direction, glm::vec3 color) {
-    DirectionalLight light{glm::vec4(glm::normalize(direction), 0.0f), glm::vec4(color, 1.0f)};
+    // A light without a direction lights nothing rather than turning the
+    // whole frame NaN.
+    DirectionalLight light{glm::vec4(NormalizeOr(direction, glm::vec3(0.0f)), 0.0f), glm::vec4(color, 1.0f)};
     State().list.AddDirectionalLight(light);
 }
 
@@ -79,7 +82,7 @@ void AddPointLight(glm::vec3 position, glm::vec3 color) {
 void AddSpotLight(glm::vec3 position, glm::vec3 direction, float angleDegrees, glm::vec3 color) {
     SpotLight light{};
     light.positionWS = glm::vec4(position, 1.0f);
-    light.directionWS = glm::vec4(glm::normalize(direction), 0.0f);
+    light.directionWS = glm::vec4(NormalizeOr(direction, glm::vec3(0.0f)), 0.0f);
     light.color = glm::vec4(color, 1.0f);
     light.angle = angleDegrees * kDegreesToRadians;
     State().list.AddSpotLight(light);
