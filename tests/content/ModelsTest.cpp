@@ -4,6 +4,7 @@
 // wall at (0.25 x run width, run height, 16) and the artifact and potion at
 // their 16-unit box, after the fixed glTF-to-world axis change.
 #include "Core/Log.h"
+#include "Graphics/CommandWalk.h"
 #include "Graphics/RenderBackend.h"
 #include "ResourceManager/GLTFLoader.h"
 #include "support/TestSupport.h"
@@ -26,17 +27,6 @@ struct Bounds {
     int primitives = 0;
 };
 
-// The game's axis change: glTF (x, y, z) -> world (-x, z, y).
-glm::mat4 GltfToWorld()
-{
-    glm::mat4 c(0.0f);
-    c[0] = glm::vec4(-1, 0, 0, 0);
-    c[1] = glm::vec4(0, 0, 1, 0);
-    c[2] = glm::vec4(0, 1, 0, 0);
-    c[3] = glm::vec4(0, 0, 0, 1);
-    return c;
-}
-
 void Measure(const grm::ModelNode& node, const glm::mat4& parent, const glm::mat4& place, Bounds& b)
 {
     const glm::mat4 world = parent * node.localTransform;
@@ -45,7 +35,7 @@ void Measure(const grm::ModelNode& node, const glm::mat4& parent, const glm::mat
             const grm::ModelPrimitive& prim = node.mesh->primitives[p];
             const RenderBackend::MeshInfo mesh = RenderBackend::InspectMesh(prim.meshHandle);
             for (const grm::Vertex& v : mesh.vertices) {
-                const glm::vec3 q = glm::vec3(place * GltfToWorld() * world * glm::vec4(v.position, 1.0f));
+                const glm::vec3 q = glm::vec3(place * grm::ModelAxisChange() * world * glm::vec4(v.position, 1.0f));
                 b.min = glm::min(b.min, q);
                 b.max = glm::max(b.max, q);
             }
@@ -188,7 +178,7 @@ TEST_F(GameModel, CharactersFaceUpTheScreenWhenUnturned)
         if (node.mesh != nullptr) {
             for (uint64_t p = 0; p < node.mesh->primitiveCount; ++p) {
                 for (const grm::Vertex& v : RenderBackend::InspectMesh(node.mesh->primitives[p].meshHandle).vertices) {
-                    const glm::vec3 q = glm::vec3(place * GltfToWorld() * world * glm::vec4(v.position, 1.0f));
+                    const glm::vec3 q = glm::vec3(place * grm::ModelAxisChange() * world * glm::vec4(v.position, 1.0f));
                     if (q.z > top.z) top = q;
                 }
             }

@@ -94,6 +94,16 @@ private:
     std::vector<MeshPrimitive> m_primitives;
 };
 
+// Runs `build` with every part it adds turned/moved by `transform`.
+template <typename F>
+void With(MeshBuilder& mesh, const glm::mat4& transform, F&& build)
+{
+    const glm::mat4 saved = mesh.Transform();
+    mesh.SetTransform(saved * transform);
+    build();
+    mesh.SetTransform(saved);
+}
+
 // Transform whose local +y axis runs from `a` to `b` (length kept: local
 // y in [0, |b - a|] spans the segment); `roll` turns it about that axis.
 glm::mat4 Segment(glm::vec3 a, glm::vec3 b, float roll = 0.0f);

@@ -86,16 +86,6 @@ glm::vec4 Face(glm::vec4 skin, glm::vec4 iris, glm::vec4 brow, float u, float v,
     return c;
 }
 
-// Offsets every part added by `build` by the given transform.
-template <typename F>
-void With(MeshBuilder& mesh, const glm::mat4& transform, F&& build)
-{
-    const glm::mat4 saved = mesh.Transform();
-    mesh.SetTransform(saved * transform);
-    build();
-    mesh.SetTransform(saved);
-}
-
 glm::mat4 MirrorX() { return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)); }
 
 // A limb from a to b as a tapered prism with the given radii.

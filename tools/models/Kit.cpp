@@ -26,16 +26,6 @@ GltfMaterial Colour(const std::string& name, int r, int g, int b, float metallic
     return GltfMaterial{name, Look(r, g, b), -1, metallic, roughness};
 }
 
-// Runs `build` with every part turned/moved by `transform`.
-template <typename F>
-void With(MeshBuilder& mesh, const glm::mat4& transform, F&& build)
-{
-    const glm::mat4 saved = mesh.Transform();
-    mesh.SetTransform(saved * transform);
-    build();
-    mesh.SetTransform(saved);
-}
-
 // Tilts local +y by `angle` radians toward the horizontal direction `lean`.
 glm::mat4 Lean(glm::vec3 lean, float angle)
 {
