@@ -134,7 +134,7 @@ void Input::HandleEvent(const SDL_Event& event) {
         if (event.caxis.which == m_controllerInstance && event.caxis.axis < m_rawAxes.size()) {
             m_rawAxes[event.caxis.axis] = static_cast<float>(event.caxis.value);
         }
-        HandleControllerAxis(event.caxis.axis, event.caxis.value);
+        HandleControllerAxis(event.caxis.axis);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -143,7 +143,7 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (event.type == SDL_CONTROLLERBUTTONDOWN) ButtonPress(button);
             else ButtonRelease(button);
         }
-        HandleControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        HandleControllerButton(event.cbutton.button);
         break;
     case SDL_CONTROLLERDEVICEADDED:
         // A newly attached controller takes over.
@@ -191,8 +191,9 @@ void Input::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void Input::HandleControllerAxis(int axis, int value) {
-    (void)value;
+// Derives the axis's slot from the stored raw value (0 for a stick when no
+// controller is open).
+void Input::HandleControllerAxis(int axis) {
     auto stored = [&](int a) { return m_rawAxes[static_cast<size_t>(a)]; };
     switch (axis) {
     case kAxisLeftX: {
@@ -232,8 +233,8 @@ void Input::HandleControllerAxis(int axis, int value) {
     }
 }
 
-void Input::HandleControllerButton(int button, bool down) {
-    (void)down;
+// Copies the stored button state into the slot the button drives.
+void Input::HandleControllerButton(int button) {
     if (button == kButtonY) reload = m_controllerButtons[kButtonY];
     if (button == kButtonLeftShoulder || button == kButtonRightShoulder) secondary = m_controllerButtons[static_cast<size_t>(button)];
 }

@@ -77,8 +77,8 @@ private:
     void OpenController(int deviceIndex);
     void CloseController();
     void HandleEvent(const SDL_Event& event);
-    void HandleControllerAxis(int axis, int value);
-    void HandleControllerButton(int button, bool down);
+    void HandleControllerAxis(int axis);
+    void HandleControllerButton(int button);
     void HandleKey(const SDL_Event& event, bool down);
     void AimFromMouse(glm::vec2 pixels);
     void PassToWindow(const SDL_Event& event);

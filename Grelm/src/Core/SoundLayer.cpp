@@ -56,13 +56,12 @@ System::System(int voices)
 System::~System() {
     m_live.clear();
     m_instances.reset();
+    if (m_open) Mix_HaltChannel(-1);
+    m_chunks.clear(); // chunks are freed while the device is still open
     if (m_open) {
-        Mix_HaltChannel(-1);
-        m_chunks.clear();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    m_chunks.clear();
     Mix_Quit();
 }
 
@@ -151,12 +150,6 @@ void SoundGroup::SetVolume(float volume) {
     if (!instance) return;
     instance->volume = std::clamp(volume, 0.0f, 1.0f);
     if (instance->channel >= 0) Mix_Volume(instance->channel, MixVolume(instance->volume));
-}
-
-float SoundGroup::GetVolume() const {
-    if (!m_system) return 0.0f;
-    System::Instance* instance = m_system->Find(m_handle);
-    return instance ? instance->volume : 0.0f;
 }
 
 } // namespace grm::sound

@@ -35,7 +35,6 @@ public:
     SoundGroup() = default;
     // 0 silent .. 1 full (clamped).
     void SetVolume(float volume);
-    float GetVolume() const;
 
 private:
     friend class Sound;
@@ -55,7 +54,6 @@ public:
     void Release();
     // True from PlaySound until the sound has finished or was released.
     bool IsPlaying() const;
-    bool IsNull() const { return m_system == nullptr; }
 
 private:
     friend class System;
@@ -77,7 +75,6 @@ public:
     // Starts sounds played since the last update and frees finished ones.
     void Update();
 
-    bool HasDevice() const { return m_open; }
     // The driver in use ("pulseaudio", "alsa", "disk", "dummy", ...).
     std::string DriverName() const;
     // Number of sounds currently alive (pending or playing).

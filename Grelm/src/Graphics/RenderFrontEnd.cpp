@@ -30,8 +30,8 @@ struct FrontEnd {
 };
 
 FrontEnd& State() {
-    static FrontEnd* state = new FrontEnd(); // lives until the process ends
-    return *state;
+    static FrontEnd state;
+    return state;
 }
 
 template <class Command>
