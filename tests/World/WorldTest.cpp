@@ -236,7 +236,7 @@ TEST(World, DestroyingAnEntityDeletesItsCollisionObjectOnly) {
 
 TEST(World, AWorldWithoutInitDestroysCleanly) {
     auto world = std::make_unique<grm::World>();
-    EXPECT_FALSE(world->IsInitialised());
+    EXPECT_FALSE(world->IsInitialized());
     world.reset();
 }
 
