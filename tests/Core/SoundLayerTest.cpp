@@ -186,7 +186,7 @@ TEST(SoundLayer, ReleasedTrackFallsSilentAndIsFreed) {
     EXPECT_EQ(Peak(samples, releasedAt + 4096, samples.size()), 0);
 }
 
-TEST(SoundLayer, MissingFileIsSilentAndLoggedOnce) {
+TEST(SoundLayer, MissingFileIsSilentAndNamedInOneWarning) {
     test::LogCapture log;
     DiskOutput out("missing");
     grm::sound::Sound a = out.system->PlaySound("./no/such/file.mp3");
@@ -197,9 +197,42 @@ TEST(SoundLayer, MissingFileIsSilentAndLoggedOnce) {
     EXPECT_FALSE(a.IsPlaying());
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_EQ(out.system->LiveSoundCount(), 0);
-    int warnings = 0;
-    for (const auto& [severity, text] : log.Messages()) warnings += severity == grm::LogWarning && text.find("file.mp3") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.Messages(), (std::vector<std::pair<int, std::string>>{
+                                  {grm::LogWarning, "Cannot play sound \"./no/such/file.mp3\": the file is missing"}}));
+}
+
+TEST(SoundLayer, AFileThatIsNotASoundIsNamedWithTheDecoderReason) {
+    std::string path = test::OutputPath("not-a-sound.mp3");
+    std::ofstream(path) << "plain text, not audio";
+    test::LogCapture log;
+    DiskOutput out("not-a-sound");
+    out.system->PlaySound(path);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    const std::string prefix = "Cannot play sound \"" + path + "\": ";
+    EXPECT_EQ(log.Messages()[0].second.rfind(prefix, 0), 0u) << log.Messages()[0].second;
+    EXPECT_GT(log.Messages()[0].second.size(), prefix.size()) << "the decoder's reason follows";
+    EXPECT_EQ(log.Messages()[0].second.find("NULL src"), std::string::npos);
+}
+
+TEST(SoundLayer, PreloadDecodesOnceAndPlayingLaterReusesIt) {
+    std::string tone = WriteTone("preload.wav", 0.1f, 0.25f, 440.0f);
+    test::LogCapture log;
+    DiskOutput out("preload");
+    out.system->Preload(tone);
+    out.system->Preload("./no/such/track.mp3");
+    EXPECT_TRUE(out.system->IsDecoded(tone));
+    EXPECT_FALSE(out.system->IsDecoded("./no/such/track.mp3"));
+    EXPECT_EQ(out.system->LiveSoundCount(), 0) << "preloading plays nothing";
+    // The file is gone by the time it is played: the decoded copy plays.
+    std::remove(tone.c_str());
+    grm::sound::Sound sound = out.system->PlaySound(tone);
+    sound.SetLoopCount(1);
+    out.system->PlaySound("./no/such/track.mp3");
+    out.system->Update();
+    out.Advance(0.2f);
+    auto samples = out.Finish();
+    EXPECT_GT(Peak(samples, 0, samples.size()), 5000);
+    EXPECT_EQ(log.Messages().size(), 1u) << "the missing track was reported once, at preload";
 }
 
 TEST(SoundLayer, FinishedEffectsAreFreed) {

@@ -37,14 +37,18 @@ xdotool mousemove --window "$GAME_WINDOW" 300 200; expect "cursor 300 200"
 xdotool click 1;                 expect "fire pressed"; expect "fire released"
 xdotool click 3;                 expect "secondary pressed"
 
-read -r x y w h < <(window_rect)
+# Full screen covers the display exactly (a size check alone cannot tell on a
+# display the size of the window).
+screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+before="$(window_rect)"
+rect_becomes() { # rect_becomes <"x y w h">: waits up to 3 s for the window rectangle
+  for _ in $(seq 30); do [ "$(window_rect)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
 xdotool key F11
-sleep 0.5
-read -r fx fy fw fh < <(window_rect)
-[ "$fw $fh" != "$w $h" ] || fail "F11 did not switch to full screen"
+rect_becomes "0 0 ${screen%x*} ${screen#*x}" || fail "F11: full screen is '$(window_rect)', display ${screen}"
 xdotool key F11
-sleep 0.5
-[ "$(window_rect)" = "$x $y $w $h" ] || fail "F11 twice did not restore the window"
+rect_becomes "$before" || fail "F11 twice: the window is '$(window_rect)', was '$before'"
 
 xdotool key Escape
 wait_game 2

@@ -10,6 +10,10 @@ sound::Sound Audio::PlaySound(const std::string& path, void* extraInfo) {
     return m_system->PlaySound(path);
 }
 
+void Audio::Preload(const std::string& path) {
+    if (m_system) m_system->Preload(path);
+}
+
 void Audio::Update() {
     if (m_system) m_system->Update();
 }

@@ -72,11 +72,15 @@ public:
 
     // Plays the file from this frame's Update on; see the header comment.
     Sound PlaySound(const std::string& path);
+    // Decodes the file now (see PlaySound) without playing it.
+    void Preload(const std::string& path);
     // Starts sounds played since the last update and frees finished ones.
     void Update();
 
     // The driver in use ("pulseaudio", "alsa", "disk", "dummy", ...).
     std::string DriverName() const;
+    // True once the file has been decoded successfully (by Preload or PlaySound).
+    bool IsDecoded(const std::string& path) const;
     // Number of sounds currently alive (pending or playing).
     int LiveSoundCount() const;
 

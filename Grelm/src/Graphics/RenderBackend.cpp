@@ -59,7 +59,7 @@ void CreateDefaults(Backend& b) {
 
 ResourceTables& Tables() {
     Backend& b = State();
-    GRM_ASSERT(b.tables != nullptr, "RenderBackend initialised");
+    GRM_ASSERT(b.tables != nullptr, "b.tables != nullptr (RenderBackend::Initialize has run)");
     return *b.tables;
 }
 

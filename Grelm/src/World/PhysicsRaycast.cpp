@@ -2,14 +2,14 @@
 // RaycastAll, and the slab tests against single boxes.
 #include "World/PhysicsWorld.h"
 
+#include "Core/Maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace grm {
 namespace {
-
-bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Entry and exit distances of a ray coordinate (origin o, direction d) through
 // the slab [lo, hi]. A ray parallel to the slab is inside it for every

@@ -2,6 +2,7 @@
 
 #include "Core/Assert.h"
 #include "Core/Log.h"
+#include "Core/Maths.h"
 #include "Core/Services.h"
 #include "Core/StateHash.h"
 #include "ResourceManager/Ldtk.h"
@@ -11,10 +12,6 @@
 #include <stdexcept>
 
 namespace grm {
-namespace {
-bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-} // namespace
-
 World::World()
     : m_entities({"GetEntity called on entity with different UID", "DeleteEntity called on entity with different UID"}) {}
 

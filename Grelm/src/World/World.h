@@ -79,12 +79,10 @@ public:
     // The physics world and the timer manager exist from Init on.
     PhysicsWorld& GetPhysicsWorld() const;
     TimerManager& GetTimerManager() const;
-    bool IsInitialised() const { return m_physics != nullptr; }
+    bool IsInitialized() const { return m_physics != nullptr; }
 
     const std::string& GetLevelName() const { return m_levelName; }
     Handle GetLevelResource() const { return m_levelResource; }
-    // Number of slots in the entity table, placeholders included.
-    uint32_t GetEntitySlotCount() const { return m_entities.Size(); }
 
     // Largest grid the world builds (columns x rows); bigger levels are refused.
     static constexpr uint64_t MaxGridCells = uint64_t(1) << 20;

@@ -41,7 +41,6 @@ public:
     // no frame was started).
     uint32_t Render();
 
-    bool IsFrameStarted() const { return m_frameStarted; }
 
 private:
     bool m_bound = false;
