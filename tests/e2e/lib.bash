@@ -7,8 +7,15 @@ fail() { echo "FAIL: $*" >&2; [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/
 
 start_game() {
   local dir="$1" log="$2"
+  start_command "$dir" "$log" ./Sandbox
+}
+
+# Starts `command...` in `dir` (output to `log`) and waits for its window.
+start_command() {
+  local dir="$1" log="$2"
+  shift 2
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (scripts/test starts Xvfb)"
-  (cd "$dir" && exec ./Sandbox) >"$log" 2>&1 &
+  (cd "$dir" && exec "$@") >"$log" 2>&1 &
   GAME_PID=$!
   GAME_WINDOW=""
   for _ in $(seq 100); do
