@@ -77,10 +77,8 @@ grep -qxF "[info] Sound is muted" "$out/windowed.log" || fail "--mute: sound was
 
 # 3. --fullscreen: the window covers the screen.
 play fullscreen --fullscreen
-sleep 0.5
-read -r x y w h < <(window_rect)
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
-[ "${w}x${h}" = "$screen" ] && [ "$x $y" = "0 0" ] || fail "--fullscreen: window at $x,$y ${w}x${h}, screen $screen"
+wait_rect "0 0 ${screen/x/ }" 10 || fail "--fullscreen: window at '$(window_rect)', screen $screen"
 quit fullscreen
 
 # The game wrote nothing into the folder it was started from or its data.
