@@ -14,7 +14,13 @@ rm -rf "$out"
 mkdir -p "$out/elsewhere" "$out/home"
 prefix="$out/prefix"
 
+# cmake --install records what it installed in the build folder's
+# install_manifest.txt, which uninstalling relies on: keep the user's own.
+manifest="$build/install_manifest.txt"
+[ ! -f "$manifest" ] || cp "$manifest" "$out/user-manifest.txt"
 "$cmake" --install "$build" --prefix "$prefix" >"$out/install.log"
+mv "$manifest" "$out/install-manifest.txt"
+[ ! -f "$out/user-manifest.txt" ] || mv "$out/user-manifest.txt" "$manifest"
 
 # The installed files.
 app=org.grelm.grelm
