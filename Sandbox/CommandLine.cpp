@@ -20,7 +20,7 @@ struct OptionSpec {
     std::function<std::string(Options&, std::string_view value)> apply;
 };
 
-// Parses a whole decimal number within [min, max].
+// Parses a window side: a whole decimal number from MinWindowSide to MaxWindowSide.
 std::optional<uint32_t> ParseSide(std::string_view text) {
     uint32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -71,7 +71,7 @@ const std::vector<OptionSpec>& Specs() {
 }
 
 std::string ProgramName(std::span<const char* const> args) {
-    std::string_view path = args.empty() || !args[0] ? "grelm" : args[0];
+    std::string_view path = args.empty() || !args[0] ? GameName : args[0];
     size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
@@ -109,8 +109,12 @@ CommandLineOptions ParseCommandLine(std::span<const char* const> args, const std
     Options options;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string_view arg = args[i] ? args[i] : "";
-        if (arg.starts_with("-") && !arg.starts_with("--")) return Fail(program, "unknown option '" + std::string(arg) + "'");
-        if (!arg.starts_with("--") || arg.size() == 2) return Fail(program, "unexpected argument '" + std::string(arg) + "'");
+        if (arg.starts_with("-") && !arg.starts_with("--")) {
+            return Fail(program, "unknown option '" + std::string(arg) + "'");
+        }
+        if (!arg.starts_with("--") || arg.size() == 2) {
+            return Fail(program, "unexpected argument '" + std::string(arg) + "'");
+        }
         std::string_view name = arg.substr(2);
         std::optional<std::string_view> value;
         if (size_t equals = name.find('='); equals != std::string_view::npos) {

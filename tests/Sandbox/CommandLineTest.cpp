@@ -73,9 +73,8 @@ TEST(CommandLine, BadWindowSizesAreRefused) {
     for (const char* size : sizes) {
         CommandLineOptions options = Parse({"--windowed", size});
         EXPECT_EQ(options.action, Action::Error) << "'" << size << "'";
-        EXPECT_EQ(options.text.rfind("grelm: invalid size '" + std::string(size) + "' for --windowed: expected WIDTHxHEIGHT", 0),
-                  0u)
-            << options.text;
+        const std::string expected = "grelm: invalid size '" + std::string(size) + "' for --windowed: expected WIDTHxHEIGHT";
+        EXPECT_EQ(options.text.rfind(expected, 0), 0u) << options.text;
     }
 }
 

@@ -7,6 +7,7 @@
 # settings in the XDG config folder only, and Escape ends it with exit code 0.
 #   installed_game.sh <cmake> <build-dir> <output-dir>
 source "$(dirname "$0")/../e2e/lib.bash"
+source "$(dirname "$0")/lib.bash"
 cmake="$1"
 build="$2"
 out="$3/install-game"
@@ -14,13 +15,8 @@ rm -rf "$out"
 mkdir -p "$out/elsewhere" "$out/home"
 prefix="$out/prefix"
 
-# cmake --install records what it installed in the build folder's
-# install_manifest.txt, which uninstalling relies on: keep the user's own.
-manifest="$build/install_manifest.txt"
-[ ! -f "$manifest" ] || cp "$manifest" "$out/user-manifest.txt"
-"$cmake" --install "$build" --prefix "$prefix" >"$out/install.log"
-mv "$manifest" "$out/install-manifest.txt"
-[ ! -f "$out/user-manifest.txt" ] || mv "$out/user-manifest.txt" "$manifest"
+keeping_install_manifest "$build" "$cmake" --install "$build" --prefix "$prefix" >"$out/install.log" ||
+  fail "cmake --install: $(cat "$out/install.log")"
 
 # The installed files.
 app=org.grelm.grelm

@@ -11,8 +11,9 @@ out="$3/package"
 rm -rf "$out"
 mkdir -p "$out"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.bash"
 
-(cd "$build" && "$cpack" -G DEB -B "$out") >"$out/cpack.log" 2>&1 || fail "cpack: $(cat "$out/cpack.log")"
+(cd "$build" && keeping_install_manifest . "$cpack" -G DEB -B "$out") >"$out/cpack.log" 2>&1 || fail "cpack: $(cat "$out/cpack.log")"
 deb=$(find "$out" -maxdepth 1 -name 'grelm_*.deb')
 [ -n "$deb" ] && [ "$(echo "$deb" | wc -l)" = 1 ] || fail "expected one grelm_*.deb, found: $deb"
 
