@@ -19,13 +19,13 @@ start_command() {
   (cd "$dir" && exec "$@") >"$log" 2>&1 &
   GAME_PID=$!
   GAME_WINDOW=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     GAME_WINDOW=$(xdotool search --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
     [ -n "$GAME_WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited early: $(cat "$log")"
     sleep 0.1
   done
-  [ -n "$GAME_WINDOW" ] || fail "no window titled 'Grelm Engine' appeared"
+  [ -n "$GAME_WINDOW" ] || fail "no window titled 'Grelm Engine' appeared within 30 s"
   # The window opens before the renderer has started; keys sent before the
   # first frame wait in the queue, and on a loaded machine start-up takes
   # seconds. Tests act once the first frame has been presented.

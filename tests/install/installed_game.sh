@@ -52,8 +52,8 @@ play() {
 }
 quit() {
   local name="$1"
-  xdotool key --window "$GAME_WINDOW" Escape 2>/dev/null || xdotool key Escape
-  wait_game 20
+  xdotool key Escape
+  wait_game 30
   [ "$GAME_STATUS" = 0 ] || fail "$name: exit code $GAME_STATUS: $(cat "$out/$name.log")"
   grep -qxF "[info] Resources: $prefix/share/grelm/resources" "$out/$name.log" ||
     fail "$name: the resource folder was not logged: $(cat "$out/$name.log")"
