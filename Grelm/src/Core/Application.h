@@ -43,7 +43,7 @@ struct ApplicationDesc {
     float fixedDt = 0.0f;            // > 0: every frame's dt in ms; 0: the smoothed measured clock
     bool fullscreen = false;         // start in borderless full-screen mode (as after F11)
     bool mute = false;               // open no sound device; every sound plays silently
-    std::string guiSettingsFile;     // where the GUI keeps its settings (imgui.ini); empty: nowhere
+    std::string guiSettingsFile;     // where the GUI keeps its settings (imgui.ini); empty or Headless: nowhere
 };
 
 class Application {
