@@ -53,11 +53,13 @@ std::string WriteTone(const std::string& name, float seconds, float amplitude, f
 // 16-bit stereo frames, and returns the left channel of that output.
 class DiskOutput {
 public:
-    explicit DiskOutput(const std::string& name) : m_path(test::OutputPath(name + ".raw")) {
+    explicit DiskOutput(const std::string& name, grm::sound::Output output = grm::sound::Output::Device)
+        : m_path(test::OutputPath(name + ".raw")) {
+        std::remove(m_path.c_str());
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
         SDL_setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
         SDL_setenv("SDL_DISKAUDIODELAY", "5", 1); // faster than real time
-        system = std::make_unique<grm::sound::System>(32);
+        system = std::make_unique<grm::sound::System>(32, output);
     }
     ~DiskOutput() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
@@ -122,6 +124,25 @@ TEST(SoundLayer, LoopingTrackKeepsSoundingPastItsLength) {
     auto [first, last] = Audible(samples);
     ASSERT_LT(first, samples.size());
     EXPECT_GT(last - first, static_cast<size_t>(0.45f * kRate)) << "sounded for more than four times its length";
+}
+
+// A muted system opens no device even where one is configured (here the
+// disk driver), yet sounds still start, play their length and end.
+TEST(SoundLayer, MutedSystemOpensNoDeviceButSoundsStillPlayAndEnd) {
+    std::string tone = WriteTone("muted.wav", 0.1f, 0.5f, 440.0f);
+    DiskOutput out("muted", grm::sound::Output::Muted);
+    EXPECT_EQ(out.system->DriverName(), "dummy");
+    grm::sound::Sound sound = out.system->PlaySound(tone);
+    sound.SetLoopCount(1);
+    out.system->Update();
+    EXPECT_TRUE(sound.IsPlaying());
+    for (int i = 0; i < 400 && sound.IsPlaying(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        out.system->Update();
+    }
+    EXPECT_FALSE(sound.IsPlaying()) << "a muted sound ends after its length";
+    EXPECT_EQ(out.system->LiveSoundCount(), 0);
+    EXPECT_EQ(out.FileFrames(), 0u) << "nothing reached the configured output";
 }
 
 TEST(SoundLayer, GroupVolumeHalvesTheLevel) {

@@ -37,18 +37,12 @@ xdotool mousemove --window "$GAME_WINDOW" 300 200; expect "cursor 300 200"
 xdotool click 1;                 expect "fire pressed"; expect "fire released"
 xdotool click 3;                 expect "secondary pressed"
 
-# Full screen covers the display exactly (a size check alone cannot tell on a
-# display the size of the window).
+read -r x y w h < <(window_rect)
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
-before="$(window_rect)"
-rect_becomes() { # rect_becomes <"x y w h">: waits up to 3 s for the window rectangle
-  for _ in $(seq 30); do [ "$(window_rect)" = "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
 xdotool key F11
-rect_becomes "0 0 ${screen%x*} ${screen#*x}" || fail "F11: full screen is '$(window_rect)', display ${screen}"
+wait_rect "0 0 ${screen/x/ }" 10 || fail "F11 did not switch to full screen: '$(window_rect)'"
 xdotool key F11
-rect_becomes "$before" || fail "F11 twice: the window is '$(window_rect)', was '$before'"
+wait_rect "$x $y $w $h" 10 || fail "F11 twice did not restore the window: '$(window_rect)'"
 
 xdotool key Escape
 wait_game 2

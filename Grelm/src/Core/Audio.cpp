@@ -2,7 +2,9 @@
 
 namespace grm {
 
-void Audio::Init() { m_system = std::make_unique<sound::System>(32); }
+void Audio::Init(bool mute) {
+    m_system = std::make_unique<sound::System>(32, mute ? sound::Output::Muted : sound::Output::Device);
+}
 
 sound::Sound Audio::PlaySound(const std::string& path, void* extraInfo) {
     (void)extraInfo;

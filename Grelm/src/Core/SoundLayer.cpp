@@ -92,10 +92,14 @@ int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1
 
 } // namespace
 
-System::System(int voices)
+System::System(int voices, Output output)
     : m_voices(voices),
       m_instances(std::make_unique<HandleTable<Instance>>(HandleTable<Instance>::Messages{"", ""})) {
     Mix_Init(MIX_INIT_MP3);
+    if (output == Output::Muted) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        Log(LogInfo, "Sound is muted");
+    }
     m_open = OpenDevice();
     if (!m_open) {
         Log(LogWarning, std::string("No sound device (") + SDL_GetError() + "); continuing with the dummy audio driver");

@@ -62,10 +62,15 @@ private:
     Handle m_handle;
 };
 
+// Where a System's sound goes: the sound device, or nowhere (a muted game).
+// Muted, SDL's dummy driver stands in for the device: every sound still
+// plays, loops and ends on time, silently, so the game behaves the same.
+enum class Output { Device, Muted };
+
 class System {
 public:
     // Opens the audio device (44.1 kHz stereo) with `voices` mixing voices.
-    explicit System(int voices);
+    explicit System(int voices, Output output = Output::Device);
     ~System();
     System(const System&) = delete;
     System& operator=(const System&) = delete;
