@@ -77,6 +77,10 @@ bool World::AcceptsSpawn(const SpawnInfo& info, int rule) const {
 
 Entity* World::GetEntity(Handle handle) const { return m_entities.Get(handle); }
 
+Entity* World::FindEntity(Handle handle) const {
+    return m_entities.IsLive(handle) ? &m_entities[handle.index] : nullptr;
+}
+
 bool World::DeleteEntity(Handle handle) {
     if (!m_entities.IsLive(handle)) {
         Log(LogError, "DeleteEntity called on entity with different UID");

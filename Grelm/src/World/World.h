@@ -64,6 +64,9 @@ public:
     // The entity, or nullptr with "GetEntity called on entity with different
     // UID" (level 2).
     Entity* GetEntity(Handle handle) const;
+    // The entity, or nullptr without a message: for handles that may
+    // rightly have gone stale (a hunted player that died).
+    Entity* FindEntity(Handle handle) const;
     // Queues the entity for destruction at the end of the current (or next)
     // update; false with "DeleteEntity called on entity with different UID"
     // (level 2) when the handle does not name a live entity.
