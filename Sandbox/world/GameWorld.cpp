@@ -1,6 +1,7 @@
 #include "world/GameWorld.h"
 
 #include "Core/Log.h"
+#include "EntityTypes.h"
 #include "Core/Services.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "ResourceManager/Ldtk.h"
@@ -18,13 +19,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 
 constexpr glm::vec2 DescriptionSize{16.0f, 16.0f}; // replaced by each instance's own size
-constexpr int32_t PlayerType = 4;
-constexpr int32_t PickUpType = 6;
-constexpr int32_t ObjectiveType = 7;
-constexpr int32_t WallType = 8;
 
 // The level sequence: where each level's objectives lead.
 struct NextLevel {
@@ -59,8 +59,18 @@ glm::vec2 GameWorld::EntityPosition(int gx, int gy, int h, int cHei, int g) {
 }
 
 void GameWorld::Init(grm::Handle levelResource, std::string levelName, unsigned cellSize) {
+    const auto start = std::chrono::steady_clock::now();
     World::Init(levelResource, levelName, cellSize);
-    SpawnWalls(WallsLayer, {{}, DescriptionSize, "Wall", true, WallType}, WallValueIndex);
+    Load(levelName);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    char line[160];
+    std::snprintf(line, sizeof(line), "Level \"%s\" loaded in %.1f ms (%zu entities)", levelName.c_str(), took.count(),
+                  GetAllEntities().size());
+    grm::Log(grm::LogInfo, line);
+}
+
+void GameWorld::Load(const std::string& levelName) {
+    SpawnWalls(WallsLayer, {{}, DescriptionSize, "Wall", true, EntityType_Wall}, WallValueIndex);
     Player* player = LoadPlayer();
     if (!player) return;
     LoadPickUps();
@@ -111,7 +121,7 @@ std::vector<grm::Handle> GameWorld::SpawnWalls(const std::string& layerName, grm
 
 Player* GameWorld::LoadPlayer() {
     std::vector<grm::Handle> handles =
-        SpawnFromLayer<Player>(EntitiesLayer, {{}, DescriptionSize, PlayerName, true, PlayerType});
+        SpawnFromLayer<Player>(EntitiesLayer, {{}, DescriptionSize, PlayerName, true, EntityType_Player});
     if (handles.size() != 1) {
         grm::Log(grm::LogError, "Either to many or not enough players loaded in");
         return nullptr;
@@ -124,7 +134,7 @@ Player* GameWorld::LoadPlayer() {
 }
 
 void GameWorld::LoadPickUps() {
-    auto description = [](const char* name) { return grm::SpawnInfo{{}, DescriptionSize, name, false, PickUpType}; };
+    auto description = [](const char* name) { return grm::SpawnInfo{{}, DescriptionSize, name, false, EntityType_PickUp}; };
     SpawnFromLayer<ArPickUp>(EntitiesLayer, description("ArPickUp"));
     SpawnFromLayer<ShotgunPickUp>(EntitiesLayer, description("ShotgunPickUp"));
     SpawnFromLayer<PistolPickUp>(EntitiesLayer, description("PistolPickUp"));
@@ -136,7 +146,7 @@ void GameWorld::LoadPickUps() {
 void GameWorld::LoadObjectives(const std::string& levelName) {
     const std::string next = NextLevelOf(levelName);
     for (grm::Handle handle :
-         SpawnFromLayer<Objective>(EntitiesLayer, {{}, DescriptionSize, "Objective", false, ObjectiveType}))
+         SpawnFromLayer<Objective>(EntitiesLayer, {{}, DescriptionSize, "Objective", false, EntityType_Objective}))
         static_cast<Objective*>(GetEntity(handle))->SetNextLevel(next);
 }
 

@@ -46,8 +46,9 @@ public:
     static constexpr glm::vec3 FillLightDirection{-0.25f, -0.5f, -1.0f};
     static constexpr glm::vec3 FillLightColour{0.05f, 0.07f, 0.153f};
 
-    // Loads the level (see above). Throws ldtk::Error when the level or one
-    // of its two layers is missing from the project.
+    // Loads the level (see above) and logs how long it took (information).
+    // Throws ldtk::Error when the level or one of its two layers is missing
+    // from the project.
     void Init(grm::Handle levelResource, std::string levelName, unsigned cellSize) override;
     // Entities, then the floor and (unless dark) the two scene lights.
     void Render() override;
@@ -66,6 +67,8 @@ public:
     static glm::vec2 EntityPosition(int gx, int gy, int h, int cHei, int g);
 
 private:
+    // The loading steps in order; stops after the walls without exactly one player.
+    void Load(const std::string& levelName);
     const ldtk::Layer& GetLayer(const std::string& layerName) const;
     // One T per instance of the layer named description.name, in file order.
     template <class T>

@@ -2,12 +2,9 @@
 
 #include "Core/Application.h"
 #include "Core/Services.h"
+#include "EntityTypes.h"
 #include "World/World.h"
 #include "world/GameWorld.h"
-
-namespace {
-constexpr int32_t PlayerType = 4;
-}
 
 void Objective::Initialize(grm::SpawnInfo info, const grm::Handle& handle) {
     Entity::Initialize(std::move(info), handle);
@@ -19,7 +16,7 @@ void Objective::Initialize(grm::SpawnInfo info, const grm::Handle& handle) {
 
 void Objective::OnCollision(const grm::Handle& other) {
     grm::Entity* entity = grm::GetWorld()->GetEntity(other);
-    if (!entity || entity->GetType() != PlayerType) return;
+    if (!entity || entity->GetType() != EntityType_Player) return;
     grm::Application& application = grm::GetApplication();
     if (m_nextLevel == NoNextLevel) {
         application.GetGameStates().ChangeState("EndScreenState");

@@ -11,7 +11,6 @@
 
 class Objective : public grm::Entity {
 public:
-    static constexpr int32_t Type = 7;
     // nextLevel of the last level's objectives.
     static constexpr const char* NoNextLevel = "None";
     static constexpr const char* ModelPath = "models/DungeonKit/artifact.gltf.glb";

@@ -8,7 +8,6 @@
 
 class Wall : public grm::Entity {
 public:
-    static constexpr int32_t Type = 8;
     static constexpr const char* ModelPath = "./resources/models/DungeonKit/wall.gltf.glb";
     // The model is a quarter of a run's width long per unit: scale (0.25 x width, height, 16).
     static constexpr float ModelWidthFactor = 0.25f;

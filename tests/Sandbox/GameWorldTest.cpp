@@ -12,6 +12,7 @@
 #include "world/GameWorld.h"
 #include "world/Objective.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -72,7 +73,9 @@ TEST(GameWorld, EntitiesHangDownFromTheTopLeftOfTheirCell) {
                                                                       {"Objective", {80, 288}, {16, 32}},
                                                                   }))
         << "enemies join with the enemy manager; unknown identifiers are ignored";
-    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().second;
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_THAT(log.Messages().front().second, testing::MatchesRegex("Level \"Level_1\" loaded in [0-9.]+ ms \\(3 entities\\)"))
+        << "the player, its staff and the objective";
     EXPECT_EQ(grm::GetCamera().GetTarget(), game.GetPlayer()->GetHandle());
     EXPECT_FLOAT_EQ(grm::GetCamera().GetDistance(), 300.0f);
     EXPECT_FLOAT_EQ(grm::GetCamera().GetPitch(), glm::radians(10.0f));
