@@ -16,6 +16,12 @@ void WorldHost::DestroyWorld() {
     services::SetWorld(nullptr);
 }
 
+void WorldHost::DropPendingWorld() {
+    m_pendingWorld.reset();
+    m_hasPendingWorld = false;
+    m_pendingLevelName.clear();
+}
+
 void WorldHost::Install(std::unique_ptr<World> world) {
     m_world = std::move(world);
     services::SetWorld(m_world.get());

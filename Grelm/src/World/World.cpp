@@ -98,6 +98,14 @@ std::vector<Handle> World::GetEntitiesByName(const std::string& name) const {
     return handles;
 }
 
+std::vector<Handle> World::GetAllEntities() const {
+    std::vector<Handle> handles;
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) != 0) handles.push_back(m_entities.HandleAt(i));
+    }
+    return handles;
+}
+
 glm::vec2 World::RayToGround(const Ray& ray) {
     const float t = -(ray.origin.z / ray.direction.z);
     const glm::vec2 point(ray.origin.x + ray.direction.x * t, ray.origin.y + ray.direction.y * t);

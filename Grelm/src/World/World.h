@@ -73,6 +73,8 @@ public:
     bool DeleteEntity(Handle handle);
     // Handles of the entities named exactly name (case-sensitive), in table order.
     std::vector<Handle> GetEntitiesByName(const std::string& name) const;
+    // Handles of every live entity, in table order (tools and tests).
+    std::vector<Handle> GetAllEntities() const;
     // Where the ray meets the ground plane z = 0; the ray's origin (x, y)
     // when it runs parallel to the ground.
     static glm::vec2 RayToGround(const Ray& ray);
