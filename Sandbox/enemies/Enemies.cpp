@@ -7,6 +7,7 @@
 #include "pickups/HealthPickUp.h"
 #include "weapons/Weapons.h"
 
+#include "Core/DebugWindow.h"
 #include "Core/Maths.h"
 #include "Core/Random.h"
 #include "World/World.h"
@@ -82,6 +83,29 @@ bool Enemies::Add(Force which, glm::vec2 force) {
     lastForces[which] = force;
     forceFlags[which] = true;
     return AccumulateForce(accumulatedForce, force, MaxForce);
+}
+
+void Enemies::DrawDebugInfo() {
+    Characters::DrawDebugInfo();
+    grm::debug::SetWindowSize(0.0f, 0.0f);
+    if (DistanceSqToTarget() > activeRange * activeRange) return;
+    grm::debug::Text("Current State :");
+    grm::debug::SameLine();
+    grm::debug::Text("%s", stateMachine ? stateMachine->GetStateName().c_str() : "NULL");
+    grm::debug::Text("GroupID :  %.5f", double(groupId));
+    grm::debug::Text("movement force :  %.5f ;  %.5f", double(moveDirection.x), double(moveDirection.y));
+    // The labels are the debug display's fixed texts.
+    struct Line {
+        Force force;
+        const char* format;
+    } const lines[] = {
+        {Force_Wall, "wallavoidance force :  %.5f ;  %.5f"}, {Force_State, "state force :  %.5f ;  %.5f"},
+        {Force_Alignment, "allignment force : %.5f ;  %.5f"}, {Force_Separation, "Seperation force :  %.5f ; %.5f"},
+        {Force_Cohesion, "Cohesion force :  %.5f ;  %.5f"},
+    };
+    for (const Line& line : lines)
+        if (forceFlags[line.force])
+            grm::debug::Text(line.format, double(lastForces[line.force].x), double(lastForces[line.force].y));
 }
 
 void Enemies::ApplyVelocity() { SetVelocity(moveDirection); }

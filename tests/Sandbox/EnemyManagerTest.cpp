@@ -186,6 +186,7 @@ TEST(EnemyManager, AtTheMaximumSpawnReinforcementDrawsNoNumbers) {
     EnemyManager& enemies = level.Manage({});
     enemies.ConfigureSpawning(true, 100.0f, 100.0f, 2, 0.1f);
     enemies.SpawnReinforcement();
+    level.Player().SetPosition({500.0f, 700.0f}); // the next one somewhere free
     enemies.SpawnReinforcement();
     ASSERT_EQ(enemies.GetReinforcementCount(), 2);
     const uint32_t state = enemies.GetRandomState();

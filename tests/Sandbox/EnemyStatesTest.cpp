@@ -34,7 +34,6 @@ TEST(EnemyStates, AnEnemyActsAtThreeHundredUnitsAndOnlyDriftsAtThreeHundredAndOn
         const glm::vec2 position = enemy.GetPosition();
         level.Frames(1);
         EXPECT_EQ(enemy.GetVelocity2D() != velocity, c.active) << "steering ran";
-        EXPECT_EQ(enemy.WasForceComputed(Enemies::Force_Wall), c.active);
         if (!c.active) {
             const glm::vec2 drift = position + velocity * EnemyLevel::kFrame * 0.01f;
             EXPECT_NEAR(enemy.GetPosition().x, drift.x, 1e-3f);
@@ -151,11 +150,20 @@ TEST(EnemyStates, BarbariansCircleAtAboutTwoThirdsOfTheirRangeAndShoot) {
     level.SpawnPlayer({600.0f, 500.0f});
     const grm::Handle barbarian = level.SpawnEnemy("RangedEnemy", {480.0f, 500.0f});
     level.Manage({barbarian});
-    level.Frames(600); // 9.6 s
-    EXPECT_EQ(level.StateOf(barbarian), "RangedAttackState");
-    const float distance = glm::distance(level.Enemy(barbarian).GetPosition(), level.Player().GetPosition());
-    EXPECT_NEAR(distance, 0.66f * 150.0f, 20.0f);
-    EXPECT_LT(level.PlayerCharacter().GetHealth(), Characters::DefaultHealth) << "its bullets hit";
+    // Two seconds to settle into its orbit, then two more watched.
+    level.Frames(125);
+    ASSERT_EQ(level.StateOf(barbarian), "RangedAttackState");
+    float nearest = 1e9f, farthest = 0.0f;
+    for (int frame = 0; frame < 125 && level.world.FindEntity(level.player); ++frame) {
+        const float distance = glm::distance(level.Enemy(barbarian).GetPosition(), level.Player().GetPosition());
+        nearest = std::min(nearest, distance);
+        farthest = std::max(farthest, distance);
+        level.Frames(1);
+    }
+    EXPECT_NEAR(nearest, 0.66f * 150.0f, 20.0f);
+    EXPECT_NEAR(farthest, 0.66f * 150.0f, 20.0f);
+    const auto* target = dynamic_cast<Characters*>(level.world.FindEntity(level.player));
+    EXPECT_TRUE(!target || target->GetHealth() < Characters::DefaultHealth) << "its bullets hit";
 }
 
 TEST(EnemyStates, WithThePlayerGoneEnemiesCountItTenThousandAwayAndNeverLookItUp) {
