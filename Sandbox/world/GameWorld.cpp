@@ -1,6 +1,7 @@
 #include "world/GameWorld.h"
 
 #include "Core/Log.h"
+#include "Core/Random.h"
 #include "EntityTypes.h"
 #include "Core/Services.h"
 #include "Graphics/RenderFrontEnd.h"
@@ -8,6 +9,9 @@
 #include "ResourceManager/ResourceManager.h"
 #include "World/Camera.h"
 #include "characters/Player.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/Enemies.h"
+#include "enemies/ReinforcementRules.h"
 #include "pickups/ArPickUp.h"
 #include "pickups/PistolPickUp.h"
 #include "pickups/RiflePickUp.h"
@@ -58,6 +62,13 @@ glm::vec2 GameWorld::EntityPosition(int gx, int gy, int h, int cHei, int g) {
     return {float(gx * g), float((cHei - gy) * g - h)};
 }
 
+GameWorld::GameWorld() = default;
+
+GameWorld::~GameWorld() {
+    DestroyEntities();
+    m_enemyManager.reset();
+}
+
 void GameWorld::Init(grm::Handle levelResource, std::string levelName, unsigned cellSize) {
     const auto start = std::chrono::steady_clock::now();
     World::Init(levelResource, levelName, cellSize);
@@ -75,7 +86,7 @@ void GameWorld::Load(const std::string& levelName) {
     if (!player) return;
     LoadPickUps();
     LoadObjectives(levelName);
-    // Enemies and their manager join here, after the objectives.
+    LoadEnemies(player->GetHandle(), levelName);
     ApplyLevelSettings(levelName, *player);
 }
 
@@ -148,6 +159,19 @@ void GameWorld::LoadObjectives(const std::string& levelName) {
     for (grm::Handle handle :
          SpawnFromLayer<Objective>(EntitiesLayer, {{}, DescriptionSize, "Objective", false, EntityType_Objective}))
         static_cast<Objective*>(GetEntity(handle))->SetNextLevel(next);
+}
+
+void GameWorld::LoadEnemies(grm::Handle player, const std::string& levelName) {
+    std::vector<grm::Handle> handles;
+    for (const char* kind : {"Enemy", "RangedEnemy", "EnemyNoWander"}) {
+        const std::vector<grm::Handle> ofKind =
+            SpawnFromLayer<Enemies>(EntitiesLayer, {{}, DescriptionSize, kind, true, EntityType_Enemy});
+        handles.insert(handles.end(), ofKind.begin(), ofKind.end());
+    }
+    m_enemyManager = std::make_unique<EnemyManager>(*this);
+    m_enemyManager->Init(grm::RunSeed(), std::move(handles), player);
+    if (const ReinforcementRules* rules = ReinforcementRulesFor(levelName))
+        m_enemyManager->ConfigureSpawning(rules->enabled, rules->distance, rules->chance, rules->maximum, rules->spread);
 }
 
 void GameWorld::ApplyLevelSettings(const std::string& levelName, Player& player) {

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Layer;
 }
 
 class Player;
+class EnemyManager;
 
 class GameWorld : public grm::World {
 public:
@@ -46,6 +48,11 @@ public:
     static constexpr glm::vec3 FillLightDirection{-0.25f, -0.5f, -1.0f};
     static constexpr glm::vec3 FillLightColour{0.05f, 0.07f, 0.153f};
 
+    GameWorld();
+    // Destroys the entities, then the enemy manager (which they unregister
+    // from), then the rest of the world (the manager's timers live there).
+    ~GameWorld() override;
+
     // Loads the level (see above) and logs how long it took (information).
     // Throws ldtk::Error when the level or one of its two layers is missing
     // from the project.
@@ -55,6 +62,8 @@ public:
 
     // Set by Init for levels without scene lights ("Level_1").
     bool IsDarkLevel() const { return m_darkLevel; }
+    // The level's enemy manager, created with the enemies; nullptr before.
+    EnemyManager* GetEnemyManager() const { return m_enemyManager.get(); }
 
     // The level that objectives of levelName lead to, or "None" for the last.
     static std::string NextLevelOf(const std::string& levelName);
@@ -79,7 +88,11 @@ private:
     Player* LoadPlayer();
     void LoadPickUps();
     void LoadObjectives(const std::string& levelName);
+    // The level's enemies, handed to a new enemy manager with the level's
+    // reinforcement rules.
+    void LoadEnemies(grm::Handle player, const std::string& levelName);
     void ApplyLevelSettings(const std::string& levelName, Player& player);
 
     bool m_darkLevel = false;
+    std::unique_ptr<EnemyManager> m_enemyManager;
 };

@@ -19,10 +19,12 @@ World::World()
 
 World::~World() {
     // Entities first: each deletes its collision object from the physics world.
-    m_entities.Clear();
+    DestroyEntities();
     m_physics.reset();
     m_timers.reset();
 }
+
+void World::DestroyEntities() { m_entities.Clear(); }
 
 void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
     m_levelResource = levelResource;

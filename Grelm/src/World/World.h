@@ -98,6 +98,11 @@ protected:
     // the timer manager. Init calls it with the level's size; tests call it
     // directly. Throws std::runtime_error for a grid above MaxGridCells.
     void BuildSimulation(uint32_t pixelWidth, uint32_t pixelHeight, unsigned cellSize);
+    // Destroys every entity at once, in table order, while the physics world
+    // and the timers still exist. A derived world's destructor calls it first
+    // when it owns something the entities use in their destructors (released
+    // after this, before the base destructor removes the timers).
+    void DestroyEntities();
 
     std::string m_levelName;
     Handle m_levelResource;
