@@ -12,10 +12,10 @@
 
 namespace test {
 
-GameSession::GameSession(std::string levelProjectPath, uint32_t width, uint32_t height)
+GameSession::GameSession(std::string levelProjectPath, uint32_t width, uint32_t height, grm::Platform platform)
     : m_game(std::make_unique<Game>()), m_width(width), m_height(height) {
     grm::ApplicationDesc desc = Game::Describe(std::move(levelProjectPath));
-    desc.platform = grm::Platform::Headless;
+    desc.platform = platform;
     desc.width = width;
     desc.height = height;
     desc.fixedDt = FrameMs;

@@ -33,8 +33,10 @@ class GameSession {
 public:
     static constexpr float FrameMs = 16.0f;
 
+    // platform Window draws through the real GL path (render tests, on SDL's
+    // offscreen driver); Headless needs no GPU.
     explicit GameSession(std::string levelProjectPath = Game::LevelProjectPath, uint32_t width = 1920,
-                         uint32_t height = 1080);
+                         uint32_t height = 1080, grm::Platform platform = grm::Platform::Headless);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
