@@ -167,18 +167,23 @@ glm::vec2 Enemies::DirectionToTarget() const {
 }
 
 bool Enemies::CanSeeTarget() const {
-    const std::optional<glm::vec2> at = TargetPosition();
-    if (!at) return false;
-    const glm::vec2 between = *at - GetPosition();
-    if (glm::dot(between, between) > sightRange * sightRange) return false;
-    const glm::vec2 direction = grm::NormalizeOr(between, glm::vec2(0.0f));
-    if (direction == glm::vec2(0.0f)) return true; // on the enemy's own corner
+    const grm::Entity* hunted = FindTarget();
+    if (!hunted) return false;
+    if (DistanceSqToTarget() > sightRange * sightRange) return false;
+    // Centre to centre: a ray from the corner offset toward the target could
+    // start inside a wall the enemy stands against and see through it.
+    const glm::vec2 from = GetPosition() + GetSize() * 0.5f;
+    const glm::vec2 between = hunted->GetPosition() + hunted->GetSize() * 0.5f - from;
+    const float length = glm::length(between);
+    if (length <= 0.0f) return true;
     const grm::World& world = *GetOwnerWorld();
-    float t = 0.0f;
-    const grm::Handle hit =
-        world.GetPhysicsWorld().Raycast({GetPosition() + direction * SightRayOffset, direction}, sightRange, t);
-    const grm::Entity* first = world.FindEntity(hit);
-    return !first || first->GetType() != EntityType_Wall;
+    // Seen unless a wall comes first; other things on the way (mates, bullets) do not hide it.
+    for (grm::Handle hit : world.GetPhysicsWorld().RaycastAll({from, between / length}, length)) {
+        if (hit == target) return true;
+        const grm::Entity* entity = world.FindEntity(hit);
+        if (entity && entity->GetType() == EntityType_Wall) return false;
+    }
+    return true;
 }
 
 Weapons* Enemies::FindWeapon() const {
