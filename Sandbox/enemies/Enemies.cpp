@@ -177,8 +177,16 @@ bool Enemies::CanSeeTarget() const {
     const float length = glm::length(between);
     if (length <= 0.0f) return true;
     const grm::World& world = *GetOwnerWorld();
-    // Seen unless a wall comes first; other things on the way (mates, bullets) do not hide it.
-    for (grm::Handle hit : world.GetPhysicsWorld().RaycastAll({from, between / length}, length)) {
+    const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
+    const grm::Ray2D sight{from, between / length};
+    // Seen unless a wall comes first; other things on the way (mates,
+    // bullets) do not hide the target. The nearest hit settles most cases.
+    float t = 0.0f;
+    const grm::Handle first = physics.Raycast(sight, length, t);
+    if (first.uid == 0 || first == target) return true;
+    const grm::Entity* blocker = world.FindEntity(first);
+    if (blocker && blocker->GetType() == EntityType_Wall) return false;
+    for (grm::Handle hit : physics.RaycastAll(sight, length)) {
         if (hit == target) return true;
         const grm::Entity* entity = world.FindEntity(hit);
         if (entity && entity->GetType() == EntityType_Wall) return false;
@@ -187,8 +195,9 @@ bool Enemies::CanSeeTarget() const {
 }
 
 Weapons* Enemies::FindWeapon() const {
+    // The handle was given by EquipWeapon; while it is live it names that weapon.
     const grm::World* world = GetOwnerWorld();
-    return world ? dynamic_cast<Weapons*>(world->FindEntity(weapon)) : nullptr;
+    return world ? static_cast<Weapons*>(world->FindEntity(weapon)) : nullptr;
 }
 
 float Enemies::WeaponRange() const {
