@@ -10,6 +10,7 @@
 #include "Core/DebugWindow.h"
 #include "Core/Maths.h"
 #include "Core/Random.h"
+#include "Core/StateHash.h"
 #include "World/World.h"
 
 namespace {
@@ -106,6 +107,17 @@ void Enemies::DrawDebugInfo() {
     for (const Line& line : lines)
         if (forceFlags[line.force])
             grm::debug::Text(line.format, double(lastForces[line.force].x), double(lastForces[line.force].y));
+}
+
+void Enemies::HashState(grm::StateHash& hash) const {
+    Characters::HashState(hash);
+    hash.Add(stateMachine ? std::string_view(stateMachine->GetStateName()) : std::string_view());
+    hash.Add(moveDirection);
+    hash.Add(facing);
+    hash.Add(accumulatedForce);
+    hash.Add(health);
+    hash.Add(randomState);
+    hash.Add(groupId);
 }
 
 void Enemies::ApplyVelocity() { SetVelocity(moveDirection); }

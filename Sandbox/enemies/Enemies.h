@@ -71,6 +71,9 @@ public:
     void Update(float dt) override;
     // The entity's lines, then the state, group, velocity and last forces.
     void DrawDebugInfo() override;
+    // The entity's state plus the enemy's behaviour (state, steering,
+    // generator), so replays can tell where two runs part.
+    void HashState(grm::StateHash& hash) const override;
     // The drop roll, then the character's death (weapon and enemy deleted).
     // Rolls once per enemy however often it is called.
     void Die() override;

@@ -5,6 +5,8 @@
 // throws.
 #include "Core/Application.h"
 #include "Core/Input.h"
+#include "Core/Recording.h"
+#include "Core/StateHash.h"
 #include "Core/Services.h"
 #include "Graphics/RenderBackend.h"
 #include "support/AssertCapture.h"
@@ -136,6 +138,50 @@ TEST(ApplicationDriven, SixHundredFixedFramesWithInjectedInputRepeatExactly) {
     for (size_t frame = 0; frame < first.size(); ++frame) {
         ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
     }
+}
+
+uint64_t WorldHash() {
+    grm::StateHash hash;
+    grm::GetWorld()->HashState(hash);
+    return hash.Value();
+}
+
+// The scripted run recorded as a replay would store it.
+grm::Recording RecordScriptedRun() {
+    grm::GameStateManager states;
+    grm::Application app(HeadlessDesc(StartWithWalker), states, grm::Application::Driven{});
+    grm::Recording recording;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame == 10) PushKey(SDLK_d, true);
+        if (frame % 40 == 5) PushMouseButton(true);
+        if (frame % 40 == 8) PushMouseButton(false);
+        app.Frame();
+        recording.frames.push_back({app.LastDt(), app.LastInput(), WorldHash()});
+    }
+    return recording;
+}
+
+// The first frame whose hash differs from the recording's, or -1.
+int FirstDifferingFrame(const grm::Recording& recording) {
+    grm::GameStateManager states;
+    grm::Application app(HeadlessDesc(StartWithWalker), states, grm::Application::Driven{});
+    for (size_t i = 0; i < recording.frames.size(); ++i) {
+        app.Frame(recording.frames[i].dt, &recording.frames[i].input);
+        if (WorldHash() != recording.frames[i].hash) return int(i);
+    }
+    return -1;
+}
+
+TEST(ApplicationDriven, ARecordedRunReplaysFrameForFrameAndAnAlteredFrameIsFound) {
+    const grm::Recording recording = RecordScriptedRun();
+    EXPECT_EQ(recording.frames[12].input.move, glm::vec2(1.0f, 0.0f));
+    EXPECT_TRUE(grm::Input::WasPressed(recording.frames[45].input.fire));
+    EXPECT_EQ(FirstDifferingFrame(recording), -1);
+    EXPECT_EQ(FirstDifferingFrame(recording), -1);
+
+    grm::Recording altered = recording;
+    altered.frames[100].input.move = {0.0f, 1.0f};
+    EXPECT_EQ(FirstDifferingFrame(altered), 100);
 }
 
 // A fast projectile and a wall one cell thick, for the long-frame test.

@@ -132,10 +132,10 @@ bool Application::Frame() {
     return Frame(m_fixedDt > 0.0f ? m_fixedDt : MeasureFrame());
 }
 
-bool Application::Frame(float dt) {
+bool Application::Frame(float dt, const InputFrame* input) {
     if (!m_running) return false;
     try {
-        m_running = RunFrame(dt);
+        m_running = RunFrame(dt, input);
     } catch (...) {
         // Same tear-down as a failed start-up: no accessor outlives the
         // services, the world goes before the window.
@@ -145,17 +145,20 @@ bool Application::Frame(float dt) {
     return m_running;
 }
 
-bool Application::RunFrame(float dt) {
+bool Application::RunFrame(float dt, const InputFrame* input) {
     m_lastDt = dt;
     // 2. A world requested during the last frame replaces the current one.
     m_worlds.InstallPendingWorld();
     // 3. Reset the command list, GUI platform frame, camera matrices.
     BeginRenderFrame();
-    // 4. Input: drain the event queue.
+    // 4. Input: drain the event queue (or play the given frame).
+    m_input->SetPlayback(input);
     m_input->Update();
     // 5. The GUI frame starts; windows may be declared from here on.
     RenderBackend::BeginGuiFrame();
     m_input->UpdateGuiMouse();
+    m_input->SetPlayback(nullptr);
+    m_lastInput = m_input->Capture();
     // 6. The current screen; 7. the world, when the screen lets it run.
     if (m_states.Update(dt)) UpdateWorld(dt);
     // 8. The camera follows its target after the world has moved it.

@@ -17,6 +17,7 @@
 #include "Core/Audio.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
+#include "Core/InputFrame.h"
 #include "Core/Menus.h"
 #include "Core/Window.h"
 #include "Core/WorldHost.h"
@@ -58,14 +59,17 @@ public:
     Application(ApplicationDesc desc, GameStateManager& states, Driven);
     ~Application();
 
-    // Runs one frame with the desc's clock, or with dt milliseconds. Returns
-    // false once the window's close request ended the loop (after that
-    // frame); further calls do nothing. An exception tears down and is
-    // passed on.
+    // Runs one frame with the desc's clock, or with dt milliseconds and, when
+    // given, input taken from `input` instead of the devices (a replay, a
+    // bot). Returns false once the window's close request ended the loop
+    // (after that frame); further calls do nothing. An exception tears down
+    // and is passed on.
     bool Frame();
-    bool Frame(float dt);
-    // The dt the last frame used (ms).
+    bool Frame(float dt, const InputFrame* input = nullptr);
+    // The dt the last frame used (ms) and the input the game saw in it: what
+    // a recording stores.
     float LastDt() const { return m_lastDt; }
+    const InputFrame& LastInput() const { return m_lastInput; }
     uint64_t FrameCount() const { return m_frameCount; }
     // Shuts down: the worlds, the renderer, the window, the accessors. The
     // destructor calls it; calling it again does nothing.
@@ -96,7 +100,7 @@ public:
 
 private:
     void Start(const ApplicationDesc& desc);
-    bool RunFrame(float dt);
+    bool RunFrame(float dt, const InputFrame* input);
     // Step 7: the world in steps of at most MaxWorldStep, then onUpdate.
     void UpdateWorld(float dt);
     float MeasureFrame();
@@ -122,6 +126,7 @@ private:
     int64_t m_previousClock = 0;
     float m_fixedDt = 0.0f;
     float m_lastDt = 0.0f;
+    InputFrame m_lastInput;
     uint64_t m_frameCount = 0;
     bool m_running = false;
     bool m_stopped = false;

@@ -13,6 +13,7 @@
 // by their upper-case ASCII code, space 0x20, ...); 256 and 257 are the left
 // and right mouse buttons.
 #include "Core/ButtonState.h"
+#include "Core/InputFrame.h"
 
 #include <glm/glm.hpp>
 
@@ -45,6 +46,13 @@ public:
     void SetWindow(Window* window) { m_window = window; }
     // Once per frame, before the game-state update.
     void Update();
+    // Plays the next Update and UpdateGuiMouse from frame instead of the
+    // devices (a replay or a bot); nullptr goes back to the devices. The
+    // event queue is still drained, and the window still gets its events.
+    void SetPlayback(const InputFrame* frame) { m_playback = frame; }
+    // What the game reads this frame (after UpdateGuiMouse).
+    InputFrame Capture() const;
+
     // Drops the pressed and released bits of every key, button and action
     // slot, keeping what is held. Update does it first; the frame loop does it
     // again after the first world step of a long frame, so that a press is
@@ -90,6 +98,11 @@ private:
     void AimFromMouse(glm::vec2 pixels);
     void PassToWindow(const SDL_Event& event);
 
+    void ApplyPlayback(const InputFrame& frame);
+
+    const InputFrame* m_playback = nullptr;
+    bool m_guiClicked = false;
+    bool m_guiReleased = false;
     std::array<float, 6> m_rawAxes{};
     bool m_controllerConnected = false;
     bool m_sdlReady = false;

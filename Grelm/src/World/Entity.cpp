@@ -3,6 +3,7 @@
 #include "Core/Assert.h"
 #include "Core/DebugWindow.h"
 #include "Core/Log.h"
+#include "Core/StateHash.h"
 #include "Core/Services.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "ResourceManager/ResourceManager.h"
@@ -12,6 +13,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <string_view>
+#include <typeinfo>
 
 namespace grm {
 namespace {
@@ -53,6 +56,14 @@ void Entity::Initialize(SpawnInfo info, const Handle& handle) {
 }
 
 void Entity::OnCollision(const Handle& other) { (void)other; }
+
+void Entity::HashState(StateHash& hash) const {
+    hash.Add(std::string_view(typeid(*this).name()));
+    hash.Add(m_position);
+    hash.Add(m_size);
+    const PhysicsObject* object = m_world ? m_world->GetPhysicsWorld().GetPhysicsObject(m_physics) : nullptr;
+    hash.Add(object ? object->GetVelocity() : glm::vec2(0.0f));
+}
 
 void Entity::DrawDebugInfo() {
     debug::SetWindowSize(250.0f, 210.0f);

@@ -3,6 +3,7 @@
 #include "Core/Assert.h"
 #include "Core/Log.h"
 #include "Core/Services.h"
+#include "Core/StateHash.h"
 #include "ResourceManager/Ldtk.h"
 #include "ResourceManager/ResourceManager.h"
 
@@ -109,6 +110,14 @@ std::vector<Handle> World::GetAllEntities() const {
         if (m_entities.UidAt(i) != 0) handles.push_back(m_entities.HandleAt(i));
     }
     return handles;
+}
+
+void World::HashState(StateHash& hash) const {
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) == 0) continue;
+        hash.Add(i);
+        m_entities[i].HashState(hash);
+    }
 }
 
 glm::vec2 World::RayToGround(const Ray& ray) {

@@ -75,6 +75,8 @@ public:
     std::vector<Handle> GetEntitiesByName(const std::string& name) const;
     // Handles of every live entity, in table order (tools and tests).
     std::vector<Handle> GetAllEntities() const;
+    // Adds every live entity's state (HashState, in table order) to hash.
+    void HashState(StateHash& hash) const;
     // Where the ray meets the ground plane z = 0; the ray's origin (x, y)
     // when it runs parallel to the ground.
     static glm::vec2 RayToGround(const Ray& ray);
