@@ -73,11 +73,13 @@ TEST(GameWorld, EntitiesHangDownFromTheTopLeftOfTheirCell) {
     EXPECT_EQ(Boxes({"Player", "Objective", "Enemy", "Torch"}), (std::vector<Box>{
                                                                       {"Player", {48, 304}, {16, 16}},
                                                                       {"Objective", {80, 288}, {16, 32}},
+                                                                      {"Enemy", {160, 0}, {16, 16}},
+                                                                      {"Enemy", {176, 0}, {16, 16}},
                                                                   }))
-        << "enemies join with the enemy manager; unknown identifiers are ignored";
+        << "unknown identifiers are ignored";
     ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_THAT(log.Messages().front().second, testing::MatchesRegex("Level \"Level_1\" loaded in [0-9.]+ ms \\(3 entities\\)"))
-        << "the player, its staff and the objective";
+    EXPECT_THAT(log.Messages().front().second, testing::MatchesRegex("Level \"Level_1\" loaded in [0-9.]+ ms \\(7 entities\\)"))
+        << "the player, its staff, the objective and two knights with their axes";
     EXPECT_EQ(grm::GetCamera().GetTarget(), game.GetPlayer()->GetHandle());
     EXPECT_FLOAT_EQ(grm::GetCamera().GetDistance(), 300.0f);
     EXPECT_FLOAT_EQ(grm::GetCamera().GetPitch(), glm::radians(10.0f));
