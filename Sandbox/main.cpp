@@ -27,12 +27,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        grm::GameStateManager states;
-        game::RegisterScreens(states);
-        grm::ApplicationDesc desc{"./resources/MainLevel.ldtk", game::OnUpdate, game::OnStart};
+        Game game;
+        grm::ApplicationDesc desc = Game::Describe();
         ApplyCommandLine(options, desc);
         desc.guiSettingsFile = GuiSettingsFile();
-        grm::Application application(desc, states);
+        grm::Application application(desc, game.States());
     } catch (const std::exception& error) {
         grm::Log_Flush();
         std::fprintf(stderr, "Grelm stopped: %s\n", error.what());

@@ -64,12 +64,17 @@ public:
     // The entity, or nullptr with "GetEntity called on entity with different
     // UID" (level 2).
     Entity* GetEntity(Handle handle) const;
+    // The entity, or nullptr without a message: for handles that may
+    // rightly have gone stale (a hunted player that died).
+    Entity* FindEntity(Handle handle) const;
     // Queues the entity for destruction at the end of the current (or next)
     // update; false with "DeleteEntity called on entity with different UID"
     // (level 2) when the handle does not name a live entity.
     bool DeleteEntity(Handle handle);
     // Handles of the entities named exactly name (case-sensitive), in table order.
     std::vector<Handle> GetEntitiesByName(const std::string& name) const;
+    // Handles of every live entity, in table order (tools and tests).
+    std::vector<Handle> GetAllEntities() const;
     // Adds every live entity's state (HashState, in table order) to hash.
     void HashState(StateHash& hash) const;
     // Where the ray meets the ground plane z = 0; the ray's origin (x, y)
