@@ -6,6 +6,7 @@
 #include "Graphics/RenderFrontEnd.h"
 #include "World/World.h"
 #include "characters/Characters.h"
+#include "weapons/LineOfFire.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,24 +103,12 @@ void Bullet::Explode() {
         if (distanceSq >= r * r) continue;
         struck.push_back(handle);
 
-        // A wall on the ray between the blast and the character shields it;
-        // walls beyond the character do not.
-        bool shielded = false;
-        if (distanceSq > 0.0f) {
-            const float distance = std::sqrt(distanceSq);
-            const grm::Ray2D ray{centre + ExplosionRayStart * (diff / distance), diff / distance};
-            const float reach = distance - ExplosionRayStart;
-            for (grm::Handle hit : physics.RaycastAll(ray, r)) {
-                const grm::Entity* blocker = world->GetEntity(hit);
-                if (!blocker || blocker->GetType() != EntityType_Wall) continue;
-                const grm::PhysicsObject* wall = physics.GetPhysicsObject(blocker->GetPhysicsHandle());
-                float t = 0.0f;
-                if (wall && grm::PhysicsWorld::RayBoxIntersect(*wall, ray, t) && t < reach) {
-                    shielded = true;
-                    break;
-                }
-            }
-        }
+        // A wall on the line from the blast to the character shields it
+        // (the line starts a little out from the blast, clear of the wall the
+        // bullet struck).
+        const float distance = std::sqrt(distanceSq);
+        const glm::vec2 start = centre + ExplosionRayStart * (diff / distance);
+        const bool shielded = distance > ExplosionRayStart && WallBetween(start, character->GetPosition());
         if (!shielded) character->ChangeHealth(-(1.0f - distanceSq / (r * r)) * damage);
     }
 }

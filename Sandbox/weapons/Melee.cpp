@@ -2,9 +2,9 @@
 
 #include "Core/Maths.h"
 #include "Core/Services.h"
-#include "EntityTypes.h"
 #include "World/World.h"
 #include "characters/Characters.h"
+#include "weapons/LineOfFire.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,13 +28,9 @@ bool Melee::AttackTarget(Characters& target) {
     const glm::vec2 diff = target.GetPosition() - GetPosition();
     if (world && glm::dot(diff, diff) < range * range) {
         const glm::vec2 dir = grm::NormalizeOr(diff, holder->GetFacing());
-        if (glm::dot(dir, holder->GetFacing()) > coneCosine) {
-            const grm::Ray2D ray{holder->GetPosition() + holder->GetSize() * 0.5f, dir};
-            float t = 0.0f;
-            const grm::Handle hit = world->GetPhysicsWorld().Raycast(ray, range, t);
-            const grm::Entity* blocker = hit.uid != 0 ? world->GetEntity(hit) : nullptr;
-            if (!blocker || blocker->GetType() != EntityType_Wall) target.ChangeHealth(-damage);
-        }
+        const glm::vec2 centre = holder->GetPosition() + holder->GetSize() * 0.5f;
+        if (glm::dot(dir, holder->GetFacing()) > coneCosine && !WallBetween(centre, target.GetPosition()))
+            target.ChangeHealth(-damage);
     }
     cooldown = attackInterval;
     return true;
@@ -60,12 +56,7 @@ bool Melee::Attack() {
         if (!holder) return false;
         const glm::vec2 dir = grm::NormalizeOr(diff, glm::vec2(0.0f));
         if (glm::dot(dir, grm::NormalizeOr(holder->GetFacing(), glm::vec2(0.0f))) <= coneCosine) continue;
-        // Unlimited ray: the whole level is the longest distance it can go.
-        float t = 0.0f;
-        const float unlimited = physics.GetWidth() + physics.GetHeight();
-        const grm::Handle hit = physics.Raycast(grm::Ray2D{GetPosition() + SweepRayStart * dir, dir}, unlimited, t);
-        const grm::Entity* blocker = hit.uid != 0 ? world->GetEntity(hit) : nullptr;
-        if (!blocker || blocker->GetType() != EntityType_Wall) character->ChangeHealth(-damage);
+        if (!WallBetween(GetPosition() + SweepRayStart * dir, character->GetPosition())) character->ChangeHealth(-damage);
         struck.push_back(handle);
     }
     cooldown = attackInterval;
