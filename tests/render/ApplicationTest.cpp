@@ -73,6 +73,7 @@ TEST(Application, RunsTheFrameInItsFixedOrder) {
     states.ChangeState("Menu");
     {
         grm::ApplicationDesc desc{test::FixturePath("ldtk/Typical_TopDown_example.ldtk"), OnUpdate, OnStart};
+        desc.fixedDt = 16.0f; // one world step per frame
         grm::Application application(desc, states);
         EXPECT_EQ(application.GetCurrentLevelName(), "Level_1");
     }

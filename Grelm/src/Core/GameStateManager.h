@@ -41,7 +41,13 @@ public:
 
     // The sound service the music plays through (the Application sets it at
     // start-up; without one the music operations only keep their flags).
-    void SetAudio(Audio* audio) { m_audio = audio; }
+    // Changing it (nullptr at shut-down) first releases both tracks, so no
+    // music handle outlives its sound system.
+    void SetAudio(Audio* audio) {
+        StopMenuMusic();
+        StopBattleMusic();
+        m_audio = audio;
+    }
 
     // Start the looping track unless it already plays; Stop releases it.
     void PlayBattleMusic();

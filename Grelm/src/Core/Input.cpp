@@ -92,13 +92,17 @@ void Input::DiscoverController() {
     }
 }
 
-void Input::Update() {
+void Input::ClearEdges() {
     for (ButtonState& key : m_keys) ButtonClearEdges(key);
     for (ButtonState& button : m_controllerButtons) ButtonClearEdges(button);
     ButtonClearEdges(fire);
     ButtonClearEdges(reload);
     ButtonClearEdges(secondary);
     ButtonClearEdges(screenKey);
+}
+
+void Input::Update() {
+    ClearEdges();
 
     DiscoverController();
 

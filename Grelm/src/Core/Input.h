@@ -45,6 +45,11 @@ public:
     void SetWindow(Window* window) { m_window = window; }
     // Once per frame, before the game-state update.
     void Update();
+    // Drops the pressed and released bits of every key, button and action
+    // slot, keeping what is held. Update does it first; the frame loop does it
+    // again after the first world step of a long frame, so that a press is
+    // seen by one step only.
+    void ClearEdges();
     // Right after the GUI frame has started: the GUI's left click and release
     // of this frame become the mouse's or the controller's A button's.
     void UpdateGuiMouse();
@@ -59,7 +64,9 @@ public:
 
     // Action slots, read by the game.
     glm::vec2 cursorStick{0.0f};         // normalised left stick moving the cursor
-    const Entity* aimReference = nullptr; // mouse aim is measured from this entity (the player)
+    // Mouse aim is measured from this entity (the player). Cleared whenever
+    // the world that owns it is destroyed.
+    const Entity* aimReference = nullptr;
     glm::vec2 cursor{0.0f};              // client pixels
     glm::vec2 move{0.0f};                // -1..1 per axis
     glm::vec2 aim{0.0f, 1.0f};           // unit vector from the mouse, raw stick from the controller

@@ -5,15 +5,23 @@
 namespace grm {
 
 WorldHost::~WorldHost() {
-    m_pendingWorld.reset();
+    DropPendingWorld();
     DestroyWorld();
 }
 
 void WorldHost::DestroyWorld() {
     // Deleted while still current: entity destructors reach their physics
     // world through GetWorld().
+    const bool hadWorld = m_world != nullptr;
     m_world.reset();
     services::SetWorld(nullptr);
+    if (hadWorld && m_worldGone) m_worldGone(m_worldGoneContext);
+}
+
+void WorldHost::DropPendingWorld() {
+    m_pendingWorld.reset();
+    m_hasPendingWorld = false;
+    m_pendingLevelName.clear();
 }
 
 void WorldHost::DropPendingWorld() {

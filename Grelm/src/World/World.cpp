@@ -19,9 +19,14 @@ World::World()
 
 World::~World() {
     // Entities first: each deletes its collision object from the physics world.
-    m_entities.Clear();
+    DestroyEntities();
     m_physics.reset();
     m_timers.reset();
+}
+
+void World::DestroyEntities() {
+    m_entities.Clear();
+    m_pendingDeletions.clear();
 }
 
 void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
