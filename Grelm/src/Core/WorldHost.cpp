@@ -24,12 +24,6 @@ void WorldHost::DropPendingWorld() {
     m_pendingLevelName.clear();
 }
 
-void WorldHost::DropPendingWorld() {
-    m_pendingWorld.reset();
-    m_hasPendingWorld = false;
-    m_pendingLevelName.clear();
-}
-
 void WorldHost::Install(std::unique_ptr<World> world) {
     m_world = std::move(world);
     services::SetWorld(m_world.get());

@@ -6,10 +6,7 @@
 // current world, so its entities can reach their physics world), then the new
 // one is installed and receives Init. SetPendingWorld only records the world;
 // InstallPendingWorld, at the start of the next frame, does the same switch.
-// A pending world replaced by a second request is deleted without Init, and
-// so is one that a direct SetWorld overtakes: the end screen installed in
-// the same frame as a level change stays (the pending level would replace it
-// at the next frame start, behind the end screen).
+// A pending world replaced by a second request is deleted without Init.
 #include "Containers/Handle.h"
 #include "World/World.h"
 
@@ -68,7 +65,6 @@ public:
     const std::string& PendingLevelName() const { return m_pendingLevelName; }
 
 private:
-    void DropPendingWorld();
     void Install(std::unique_ptr<World> world);
 
     Handle m_levelResource;
