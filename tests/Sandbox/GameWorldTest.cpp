@@ -4,6 +4,7 @@
 #include "PlayFixtures.h"
 #include "support/GameSession.h"
 
+#include "Core/Services.h"
 #include "Core/Log.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "World/Camera.h"

@@ -4,6 +4,7 @@
 #include "PlayFixtures.h"
 #include "support/GameSession.h"
 
+#include "Core/Services.h"
 #include "Core/Menus.h"
 #include "characters/Player.h"
 #include "weapons/RangedWeapons.h"
