@@ -58,6 +58,12 @@ glm::vec2 GameWorld::EntityPosition(int gx, int gy, int h, int cHei, int g) {
     return {float(gx * g), float((cHei - gy) * g - h)};
 }
 
+GameWorld::~GameWorld() {
+    DestroyEntities();
+    // The enemy manager is released here: after the enemies, which unregister
+    // from it, and before the timer manager, from which it deletes its timers.
+}
+
 void GameWorld::Init(grm::Handle levelResource, std::string levelName, unsigned cellSize) {
     const auto start = std::chrono::steady_clock::now();
     World::Init(levelResource, levelName, cellSize);

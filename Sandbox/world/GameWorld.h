@@ -46,6 +46,10 @@ public:
     static constexpr glm::vec3 FillLightDirection{-0.25f, -0.5f, -1.0f};
     static constexpr glm::vec3 FillLightColour{0.05f, 0.07f, 0.153f};
 
+    // Destroys the level's entities first, so that level parts that outlive
+    // them but need the timers (the enemy manager) go in between.
+    ~GameWorld() override;
+
     // Loads the level (see above) and logs how long it took (information).
     // Throws ldtk::Error when the level or one of its two layers is missing
     // from the project.

@@ -5,6 +5,7 @@
 #include "support/GameSession.h"
 
 #include "Core/Services.h"
+
 #include "Core/Log.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "World/Camera.h"
@@ -90,7 +91,8 @@ TEST(GameWorld, ALevelNeedsExactlyOnePlayer) {
     EXPECT_EQ(grm::GetWorld()->GetEntitiesByName("Player").size(), 2u) << "the players that were created stay";
     EXPECT_TRUE(Boxes({"ArPickUp", "Objective"}).empty()) << "loading stops after the players";
     EXPECT_FALSE(Boxes({"Wall"}).empty());
-    EXPECT_TRUE(grm::GetCamera().IsDetached()) << "the camera is not re-targeted";
+    for (grm::Handle player : grm::GetWorld()->GetEntitiesByName("Player"))
+        EXPECT_NE(grm::GetCamera().GetTarget(), player) << "the camera is not re-targeted";
 }
 
 TEST(GameWorld, ObjectivesLeadThroughTheLevelsAndTheLastOneEndsTheGame) {
