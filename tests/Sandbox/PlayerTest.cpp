@@ -176,9 +176,11 @@ TEST_F(PlayerTest, HealsUpToItsMaximum) {
     Shoot(10);
     game.Frames(2);
     ASSERT_EQ(player->GetHealth(), 90.0f);
+    const int sounds = LiveSounds();
     DropOnPlayer<HealthPickUp>("HealthPickUp");
     game.Frame();
     EXPECT_EQ(player->GetHealth(), 100.0f);
+    EXPECT_EQ(LiveSounds(), sounds + 1) << "taken with its sound, once";
     EXPECT_TRUE(World().GetEntitiesByName("HealthPickUp").empty()) << "used up";
     DropOnPlayer<HealthPickUp>("HealthPickUp");
     game.Frame();
