@@ -6,7 +6,7 @@
 #include "Graphics/RenderFrontEnd.h"
 #include "World/World.h"
 #include "characters/Characters.h"
-#include "weapons/LineOfFire.h"
+#include "weapons/Reach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,30 +85,17 @@ bool Bullet::HasHit(grm::Handle character) const {
 }
 
 void Bullet::Explode() {
-    grm::World* world = grm::GetWorld();
-    grm::PhysicsWorld& physics = world->GetPhysicsWorld();
     const float r = explosionRadius;
     const glm::vec2 centre = GetPosition();
-    // The square of edge 2r centred on the blast.
-    const std::vector<grm::Handle> handles = physics.GetHandlesInCells(physics.GetCells(centre - glm::vec2(r), glm::vec2(2.0f * r)));
-    // A box filed in several cells is listed once per cell: hurt it once.
-    std::vector<grm::Handle> struck;
-    for (grm::Handle handle : handles) {
-        if (std::find(struck.begin(), struck.end(), handle) != struck.end()) continue;
-        const grm::PhysicsObject* object = physics.GetPhysicsObject(handle);
-        auto* character = object ? dynamic_cast<Characters*>(world->GetEntity(object->GetEntity())) : nullptr;
-        if (!character) continue;
+    for (Characters* character : CharactersWithin(centre, r)) {
         const glm::vec2 diff = character->GetPosition() - centre;
         const float distanceSq = glm::dot(diff, diff);
-        if (distanceSq >= r * r) continue;
-        struck.push_back(handle);
-
         // A wall on the line from the blast to the character shields it
         // (the line starts a little out from the blast, clear of the wall the
         // bullet struck).
         const float distance = std::sqrt(distanceSq);
-        const glm::vec2 start = centre + ExplosionRayStart * (diff / distance);
-        const bool shielded = distance > ExplosionRayStart && WallBetween(start, character->GetPosition());
+        const bool shielded = distance > ExplosionRayStart &&
+                              WallBetween(centre + ExplosionRayStart * (diff / distance), character->GetPosition());
         if (!shielded) character->ChangeHealth(-(1.0f - distanceSq / (r * r)) * damage);
     }
 }

@@ -4,10 +4,7 @@
 #include "Core/Services.h"
 #include "World/World.h"
 #include "characters/Characters.h"
-#include "weapons/LineOfFire.h"
-
-#include <algorithm>
-#include <vector>
+#include "weapons/Reach.h"
 
 void Melee::Update(float dt) {
     cooldown -= dt;
@@ -38,26 +35,15 @@ bool Melee::AttackTarget(Characters& target) {
 
 bool Melee::Attack() {
     if (cooldown > 0.0f) return false;
-    grm::World* world = grm::GetWorld();
-    if (!world) return false;
-    grm::PhysicsWorld& physics = world->GetPhysicsWorld();
-    // The square of edge 2 x range centred on the weapon.
-    const glm::vec2 reach(range);
-    const std::vector<grm::Handle> handles = physics.GetHandlesInCells(physics.GetCells(GetPosition() - reach, 2.0f * reach));
-    // A box filed in several cells is listed once per cell: hit it once.
-    std::vector<grm::Handle> struck;
-    for (grm::Handle handle : handles) {
-        const grm::PhysicsObject* object = physics.GetPhysicsObject(handle);
-        auto* character = object ? dynamic_cast<Characters*>(world->GetEntity(object->GetEntity())) : nullptr;
-        if (!character || std::find(struck.begin(), struck.end(), handle) != struck.end()) continue;
-        const glm::vec2 diff = character->GetPosition() - GetPosition();
-        if (glm::dot(diff, diff) >= range * range) continue;
+    for (Characters* character : CharactersWithin(GetPosition(), range)) {
         Characters* holder = FindOwner();
         if (!holder) return false;
+        const glm::vec2 diff = character->GetPosition() - GetPosition();
         const glm::vec2 dir = grm::NormalizeOr(diff, glm::vec2(0.0f));
         if (glm::dot(dir, grm::NormalizeOr(holder->GetFacing(), glm::vec2(0.0f))) <= coneCosine) continue;
-        if (!WallBetween(GetPosition() + SweepRayStart * dir, character->GetPosition())) character->ChangeHealth(-damage);
-        struck.push_back(handle);
+        const bool shielded = glm::length(diff) > SweepRayStart &&
+                              WallBetween(GetPosition() + SweepRayStart * dir, character->GetPosition());
+        if (!shielded) character->ChangeHealth(-damage);
     }
     cooldown = attackInterval;
     return true;
