@@ -8,7 +8,7 @@
 #include "EntityTypes.h"
 #include "Graphics/RenderBackend.h"
 #include "ResourceManager/ResourceManager.h"
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 #include "characters/Characters.h"
 #include "weapons/RangedWeapons.h"
 
