@@ -9,6 +9,7 @@
 // Both GL benchmarks run on SDL's offscreen driver (Mesa llvmpipe) at a small
 // target and wait for the GPU at the end of each frame.
 #include "Core/Window.h"
+#include "Core/WindowNative.h"
 #include "Graphics/Gfx/Device.h"
 #include "Graphics/Gfx/Mesh.h"
 #include "Graphics/Gfx/Program.h"
@@ -89,7 +90,7 @@ BENCHMARK(BM_BackendSubmit)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_RawGLSubmit(benchmark::State& state) {
     UseOffscreenVideo();
     auto window = std::make_unique<grm::Window>(kTargetSize, kTargetSize);
-    grm::gfx::Device device(window->GetNativeHandle());
+    grm::gfx::Device device(grm::NativeWindow(*window));
     SDL_GL_SetSwapInterval(1);
     const GLsizei size = kTargetSize;
 
@@ -182,7 +183,7 @@ void BM_RawGLSubmit(benchmark::State& state) {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, textures[0]);
         glBindVertexArray(emptyVertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        SDL_GL_SwapWindow(window->GetNativeHandle());
+        SDL_GL_SwapWindow(grm::NativeWindow(*window));
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

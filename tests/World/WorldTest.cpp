@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -333,3 +335,46 @@ TEST(World, ReportsMovingOutOfTheLevelAfterTheStepsContacts) {
 }
 
 } // namespace
+
+// A derived world's own part that must outlive the entities and go before
+// the timers (a manager that unregisters its timer).
+namespace teardown {
+std::vector<std::string> events;
+class Manager {
+public:
+    explicit Manager(grm::TimerManager& timers) : m_timers(timers) {
+        m_timer = timers.CreateTimer([] {}, 1000.0f, true);
+    }
+    ~Manager() {
+        events.push_back("manager");
+        m_timers.DeleteTimer(m_timer);
+    }
+
+private:
+    grm::TimerManager& m_timers;
+    grm::Handle m_timer;
+};
+class LevelWorld : public test::SizedWorld {
+public:
+    LevelWorld() : manager(std::make_unique<Manager>(GetTimerManager())) {}
+    ~LevelWorld() override {
+        DestroyEntities();
+        manager.reset();
+    }
+    std::unique_ptr<Manager> manager;
+};
+} // namespace teardown
+
+TEST(World, ADerivedWorldDestroysItsOwnPartsBetweenTheEntitiesAndTheTimers) {
+    teardown::events.clear();
+    {
+        teardown::LevelWorld world;
+        for (int i = 0; i < 3; ++i) {
+            Handle handle = world.CreateEntity<Recorder>(Box({float(i) * 32.0f, 0}, {16, 16}, false), grm::SpawnRule_Always);
+            static_cast<Recorder*>(world.GetEntity(handle))->onDestroy = [](Recorder&) {
+                teardown::events.push_back("entity");
+            };
+        }
+    }
+    EXPECT_EQ(teardown::events, (std::vector<std::string>{"entity", "entity", "entity", "manager"}));
+}

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include "Core/Services.h"
+#include "support/SdlEvents.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ TEST(Application, RunsTheFrameInItsFixedOrder) {
     states.ChangeState("Menu");
     {
         grm::ApplicationDesc desc{test::FixturePath("ldtk/Typical_TopDown_example.ldtk"), OnUpdate, OnStart};
+        desc.fixedDt = 16.0f; // one world step per frame
         grm::Application application(desc, states);
         EXPECT_EQ(application.GetCurrentLevelName(), "Level_1");
     }
@@ -111,11 +113,7 @@ struct InputState : grm::GameStates {
 
 void QueueSpaceThenQuit(float) {
     if (g_inputFrame == 2) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = SDLK_SPACE;
-        SDL_PushEvent(&e);
+        test::PushKey(SDLK_SPACE, true);
     }
     if (g_inputFrame == 5) grm::GetApplication().Quit();
 }

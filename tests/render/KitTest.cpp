@@ -2,6 +2,7 @@
 // must stop the program with a clear message, render-target formats.
 #include "Core/Log.h"
 #include "Core/Window.h"
+#include "Core/WindowNative.h"
 #include "Graphics/Gfx/Device.h"
 #include "Graphics/Gfx/Program.h"
 #include "Graphics/Gfx/RenderTarget.h"
@@ -24,7 +25,7 @@ class Kit : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<Window>(32, 32);
-        device = std::make_unique<gfx::Device>(window->GetNativeHandle());
+        device = std::make_unique<gfx::Device>(grm::NativeWindow(*window));
     }
     void TearDown() override {
         device.reset();

@@ -1,12 +1,14 @@
 // Lit and unlit meshes on the GL path, read back through the present pass.
 #include "Containers/SlotMap.h"
 #include "Core/Log.h"
+#include "Core/WindowNative.h"
 #include "Graphics/Model.h"
 #include "Graphics/RenderBackend.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "render/RenderFixture.h"
 #include "support/TestSupport.h"
 
+#include <SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -136,7 +138,7 @@ TEST(Scene, MinimisedWindowDrawsIntoAOneByOneTarget) {
     EXPECT_GE(RenderBackend::GetTargetInfo().samples, 1u);
     SDL_Event minimised{};
     minimised.type = SDL_WINDOWEVENT;
-    minimised.window.windowID = SDL_GetWindowID(fixture.GetWindow().GetNativeHandle());
+    minimised.window.windowID = SDL_GetWindowID(grm::NativeWindow(fixture.GetWindow()));
     minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
     fixture.GetWindow().HandleMessage(minimised);
     fixture.Frame([] { DrawCube(glm::mat4(1.0f), {1, 1, 1}); });

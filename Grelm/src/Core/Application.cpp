@@ -8,7 +8,10 @@
 #include "ResourceManager/ResourceManager.h"
 #include "World/Camera.h"
 
+#include <SDL_hints.h>
+
 #include <chrono>
+#include <cmath>
 
 namespace grm {
 
@@ -20,27 +23,42 @@ int64_t SteadyNanoseconds() {
 }
 } // namespace
 
-Application::Application(ApplicationDesc desc, GameStateManager& states)
-    : m_states(states), m_onUpdate(desc.onUpdate), m_onStart(desc.onStart) {
+Application::Application(ApplicationDesc desc, GameStateManager& states) : Application(std::move(desc), states, Driven{}) {
+    while (Frame()) {
+    }
+    Stop();
+}
+
+Application::Application(ApplicationDesc desc, GameStateManager& states, Driven)
+    : m_states(states), m_onUpdate(desc.onUpdate), m_onStart(desc.onStart), m_fixedDt(desc.fixedDt) {
     m_startTime = SteadyNanoseconds();
-    m_levelProjectPath = std::move(desc.levelProjectPath);
+    m_levelProjectPath = desc.levelProjectPath;
     try {
-        Start();
+        Start(desc);
     } catch (...) {
         // A start-up failure (such as an unreadable level project) leaves
-        // the constructor; no accessor may keep pointing into this object.
-        UnregisterServices();
+        // the constructor; nothing may keep pointing into this object.
+        Stop();
         throw;
     }
-    Run();
+    m_previousClock = SteadyNanoseconds();
+    m_running = true;
 }
 
-Application::~Application() {
+Application::~Application() { Stop(); }
+
+void Application::Stop() {
+    if (m_stopped) return;
+    m_stopped = true;
+    m_running = false;
+    // The worlds go first: their entities hold models and meshes and reach
+    // the services while they are destroyed.
+    m_worlds.DropPendingWorld();
     m_worlds.DestroyWorld();
-    UnregisterServices();
-}
-
-void Application::UnregisterServices() {
+    if (RenderBackend::IsInitialized()) RenderBackend::Shutdown();
+    ShutdownRenderer();
+    m_window.reset();
+    // The music handles go with the sound system.
     m_states.SetAudio(nullptr);
     services::SetInput(nullptr);
     services::SetResourceManager(nullptr);
@@ -48,7 +66,19 @@ void Application::UnregisterServices() {
     services::SetApplication(nullptr);
 }
 
-void Application::Start() {
+void Application::ForgetWorldReferences(void* application) {
+    auto* self = static_cast<Application*>(application);
+    if (self->m_camera) self->m_camera->SetTarget(NullHandle);
+    if (self->m_input) self->m_input->aimReference = nullptr;
+}
+
+void Application::Start(const ApplicationDesc& desc) {
+    const bool headless = desc.platform == Platform::Headless;
+    if (headless) {
+        // Nothing may open a device: sound goes to SDL's dummy driver.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
     // 1. Services behind the global accessors.
     services::SetApplication(this);
     m_resources = std::make_unique<ResourceManager>();
@@ -57,6 +87,7 @@ void Application::Start() {
     services::SetInput(m_input.get());
     m_camera = std::make_unique<Camera>();
     services::SetCamera(m_camera.get());
+    m_worlds.SetWorldGoneHook(&Application::ForgetWorldReferences, this);
     // 2. Menus.
     m_menus = std::make_unique<MenuManager>();
     // 3. Sound.
@@ -68,64 +99,99 @@ void Application::Start() {
     // the game with the reader's message.
     m_levelResource = m_resources->LoadLevel(m_levelProjectPath);
     m_worlds.SetLevelResource(m_levelResource);
-    // 6-8. The window, its title, and the input's view of it.
-    m_window = std::make_unique<Window>(1920, 1080);
+    // 6-8. The window (or its stand-in), its title, and the input's view of it.
+    if (headless) {
+        m_window = std::make_unique<Window>(desc.width, desc.height, Window::Headless{});
+    } else {
+        m_window = std::make_unique<Window>(desc.width, desc.height);
+    }
     m_window->SetTitle("Grelm Engine");
     m_input->SetWindow(m_window.get());
     // 9-10. Renderer and command list.
-    RenderBackend::Initialize(*m_window);
+    if (headless) {
+        RenderBackend::InitializeHeadless(float(desc.width), float(desc.height));
+    } else {
+        RenderBackend::Initialize(*m_window);
+    }
     InitRenderer(m_window.get());
     // 11. The game's start hook.
     if (m_onStart) m_onStart();
 }
 
-void Application::Run() {
-    int64_t previous = SteadyNanoseconds();
-    FrameTimer timer;
-    bool firstFramePresented = false;
-    for (;;) {
-        // 1. Frame time, smoothed over 12 frames.
-        int64_t now1 = SteadyNanoseconds();
-        int64_t now2 = SteadyNanoseconds();
-        float dt = timer.Push(FrameTimer::FrameMilliseconds(now1 - previous));
-        // 2. A world requested during the last frame replaces the current one.
-        m_worlds.InstallPendingWorld();
-        // 3. Reset the command list, GUI platform frame, camera matrices.
-        BeginRenderFrame();
-        // 4. Input: drain the event queue.
-        m_input->Update();
-        // 5. The GUI frame starts; windows may be declared from here on.
-        RenderBackend::BeginGuiFrame();
-        m_input->UpdateGuiMouse();
-        // 6. The current screen; 7. the world, when the screen lets it run.
-        bool ok = m_states.Update(dt);
-        if (ok) {
-            if (World* world = m_worlds.GetWorld()) world->Update(dt);
-            if (m_onUpdate) m_onUpdate(dt);
-        }
-        // 8. The camera follows its target after the world has moved it.
-        m_camera->Update(dt);
-        // 9. The active menu's GUI windows.
-        m_menus->DrawActiveMenu();
-        // 10. The world submits its draw commands.
-        if (World* world = m_worlds.GetWorld()) world->Render();
-        // 11. Sound.
-        m_audio->Update();
-        // 12. A state change requested during this frame takes effect.
-        m_states.ApplyPendingChange();
-        // 13. Draw and present.
-        EndRenderFrame();
-        if (!firstFramePresented) {
-            firstFramePresented = true;
-            Log(LogInfo, "First frame presented " + std::to_string((SteadyNanoseconds() - m_startTime) / 1000000) +
-                             " ms after start-up began");
-        }
-        // 14. Leave after the frame in which the close request was set.
-        if (m_window->closeRequested) break;
-        previous = now2;
+float Application::MeasureFrame() {
+    // 1. Frame time, smoothed over 12 frames.
+    const int64_t now1 = SteadyNanoseconds();
+    const int64_t now2 = SteadyNanoseconds();
+    const float dt = m_timer.Push(FrameTimer::FrameMilliseconds(now1 - m_previousClock));
+    m_previousClock = now2;
+    return dt;
+}
+
+bool Application::Frame() {
+    if (!m_running) return false;
+    return Frame(m_fixedDt > 0.0f ? m_fixedDt : MeasureFrame());
+}
+
+bool Application::Frame(float dt, const InputFrame* input) {
+    if (!m_running) return false;
+    try {
+        m_running = RunFrame(dt, input);
+    } catch (...) {
+        // Same tear-down as a failed start-up: no accessor outlives the
+        // services, the world goes before the window.
+        Stop();
+        throw;
     }
-    RenderBackend::Shutdown();
-    m_window.reset();
+    return m_running;
+}
+
+bool Application::RunFrame(float dt, const InputFrame* input) {
+    m_lastDt = dt;
+    // 2. A world requested during the last frame replaces the current one.
+    m_worlds.InstallPendingWorld();
+    // 3. Reset the command list, GUI platform frame, camera matrices.
+    BeginRenderFrame();
+    // 4. Input: drain the event queue (or play the given frame).
+    m_input->SetPlayback(input);
+    m_input->Update();
+    // 5. The GUI frame starts; windows may be declared from here on.
+    RenderBackend::BeginGuiFrame();
+    m_input->UpdateGuiMouse();
+    m_input->SetPlayback(nullptr);
+    m_lastInput = m_input->Capture();
+    // 6. The current screen; 7. the world, when the screen lets it run.
+    if (m_states.Update(dt)) UpdateWorld(dt);
+    // 8. The camera follows its target after the world has moved it.
+    m_camera->Update(dt);
+    // 9. The active menu's GUI windows.
+    m_menus->DrawActiveMenu();
+    // 10. The world submits its draw commands.
+    if (World* world = m_worlds.GetWorld()) world->Render();
+    // 11. Sound.
+    m_audio->Update();
+    // 12. A state change requested during this frame takes effect.
+    m_states.ApplyPendingChange();
+    // 13. Draw and present.
+    EndRenderFrame();
+    if (m_frameCount++ == 0) {
+        Log(LogInfo, "First frame presented " + std::to_string((SteadyNanoseconds() - m_startTime) / 1000000) +
+                         " ms after start-up began");
+    }
+    // 14. Leave after the frame in which the close request was set.
+    return !m_window->closeRequested;
+}
+
+void Application::UpdateWorld(float dt) {
+    // A slow frame (software rendering, a stall) would move a fast bullet
+    // through a wall in one physics step: the world takes equal steps of at
+    // most MaxWorldStep instead. A press is seen by the first step only.
+    const int steps = dt > MaxWorldStep ? static_cast<int>(std::ceil(dt / MaxWorldStep)) : 1;
+    const float step = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        if (i == 1) m_input->ClearEdges();
+        if (World* world = m_worlds.GetWorld()) world->Update(step);
+    }
+    if (m_onUpdate) m_onUpdate(dt);
 }
 
 void Application::Quit() {

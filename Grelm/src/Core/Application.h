@@ -3,10 +3,21 @@
 // (level project, two callbacks) and hands over its GameStateManager; the
 // constructor starts every service in a fixed order, runs the frame loop
 // until the window asks to close, and tears down. It is the one place where
-// the per-frame order is decided (Run, top to bottom).
+// the per-frame order is decided (Frame, top to bottom).
+//
+// Two ways to drive it:
+//  - main: Application(desc, states) runs the whole game and returns when it
+//    has ended.
+//  - tests, replays, bots: Application(desc, states, Driven{}) only starts
+//    up; the caller runs frames one at a time with Frame() and may give each
+//    frame its dt. Both run the same frame.
+// desc.platform picks the real window with OpenGL, or Headless: the headless
+// render backend, a window stand-in and SDL's dummy audio, so no window or GL
+// context is ever created.
 #include "Core/Audio.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
+#include "Core/InputFrame.h"
 #include "Core/Menus.h"
 #include "Core/Window.h"
 #include "Core/WorldHost.h"
@@ -20,17 +31,49 @@ class Camera;
 class Input;
 class ResourceManager;
 
+enum class Platform { Window, Headless };
+
 struct ApplicationDesc {
     std::string levelProjectPath;    // "./resources/MainLevel.ldtk"
     void (*onUpdate)(float dt) = nullptr; // once per frame after the world update; dt in ms
     void (*onStart)() = nullptr;          // once, as the last step of start-up
+    Platform platform = Platform::Window;
+    uint32_t width = 1920;           // client area in pixels
+    uint32_t height = 1080;
+    float fixedDt = 0.0f;            // > 0: every frame's dt in ms; 0: the smoothed measured clock
 };
 
 class Application {
 public:
-    // Starts the engine, runs the game and returns when it has ended.
+    // The longest world step in milliseconds: a frame with a longer dt
+    // advances the world in several equal steps no longer than this, so that
+    // the fastest object never passes through a wall or a character.
+    static constexpr float MaxWorldStep = 20.0f;
+
+    // Starts the engine, runs the game and returns when it has ended. An
+    // exception from start-up or from a frame tears everything down (world,
+    // renderer, window, accessors) and is passed on.
     Application(ApplicationDesc desc, GameStateManager& states);
+    // Starts the engine only; the caller runs the frames.
+    struct Driven {};
+    Application(ApplicationDesc desc, GameStateManager& states, Driven);
     ~Application();
+
+    // Runs one frame with the desc's clock, or with dt milliseconds and, when
+    // given, input taken from `input` instead of the devices (a replay, a
+    // bot). Returns false once the window's close request ended the loop
+    // (after that frame); further calls do nothing. An exception tears down
+    // and is passed on.
+    bool Frame();
+    bool Frame(float dt, const InputFrame* input = nullptr);
+    // The dt the last frame used (ms) and the input the game saw in it: what
+    // a recording stores.
+    float LastDt() const { return m_lastDt; }
+    const InputFrame& LastInput() const { return m_lastInput; }
+    uint64_t FrameCount() const { return m_frameCount; }
+    // Shuts down: the worlds, the renderer, the window, the accessors. The
+    // destructor calls it; calling it again does nothing.
+    void Stop();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -56,8 +99,12 @@ public:
     Handle GetLevelResource() const { return m_levelResource; }
 
 private:
-    void Start();
-    void Run();
+    void Start(const ApplicationDesc& desc);
+    bool RunFrame(float dt, const InputFrame* input);
+    // Step 7: the world in steps of at most MaxWorldStep, then onUpdate.
+    void UpdateWorld(float dt);
+    float MeasureFrame();
+    static void ForgetWorldReferences(void* application);
     // Clears the global accessors of the services this Application created.
     void UnregisterServices();
 
@@ -74,6 +121,15 @@ private:
     void (*m_onStart)() = nullptr;
     std::unique_ptr<Window> m_window;
     int64_t m_startTime = 0;
+    // Frame clock.
+    FrameTimer m_timer;
+    int64_t m_previousClock = 0;
+    float m_fixedDt = 0.0f;
+    float m_lastDt = 0.0f;
+    InputFrame m_lastInput;
+    uint64_t m_frameCount = 0;
+    bool m_running = false;
+    bool m_stopped = false;
 };
 
 } // namespace grm

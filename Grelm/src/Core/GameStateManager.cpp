@@ -46,11 +46,8 @@ void GameStateManager::ApplyPendingChange() {
 }
 
 void GameStateManager::SetAudio(Audio* audio) {
-    // A sound of the old service must not outlive it.
-    if (audio != m_audio) {
-        m_menuTrack.sound = {};
-        m_battleTrack.sound = {};
-    }
+    Stop(m_menuTrack);
+    Stop(m_battleTrack);
     m_audio = audio;
     if (m_audio) {
         m_audio->Preload(MenuMusicPath);

@@ -92,20 +92,30 @@ void Input::DiscoverController() {
     }
 }
 
-void Input::Update() {
+void Input::ClearEdges() {
     for (ButtonState& key : m_keys) ButtonClearEdges(key);
     for (ButtonState& button : m_controllerButtons) ButtonClearEdges(button);
     ButtonClearEdges(fire);
     ButtonClearEdges(reload);
     ButtonClearEdges(secondary);
     ButtonClearEdges(screenKey);
+}
+
+void Input::Update() {
+    ClearEdges();
 
     DiscoverController();
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         RenderBackend::ProcessEvent(event);
-        HandleEvent(event);
+        if (m_playback) PassToWindow(event);
+        else HandleEvent(event);
+    }
+    if (m_playback) {
+        ApplyPlayback(*m_playback);
+        if (ImGui::GetCurrentContext()) ImGui::GetIO().MousePos = ImVec2(cursor.x, cursor.y);
+        return;
     }
 
     cursor.x += cursorStick.x;
@@ -122,10 +132,31 @@ void Input::Update() {
 }
 
 void Input::UpdateGuiMouse() {
+    if (m_playback) {
+        m_guiClicked = m_playback->guiClicked;
+        m_guiReleased = m_playback->guiReleased;
+    } else {
+        m_guiClicked = WasPressed(m_controllerButtons[kButtonA]) || WasPressed(m_keys[KeyLeftMouse]);
+        m_guiReleased = (m_controllerButtons[kButtonA] & ButtonReleased) || (m_keys[KeyLeftMouse] & ButtonReleased);
+    }
     if (!ImGui::GetCurrentContext()) return;
     ImGuiIO& io = ImGui::GetIO();
-    io.MouseClicked[0] = WasPressed(m_controllerButtons[kButtonA]) || WasPressed(m_keys[KeyLeftMouse]);
-    io.MouseReleased[0] = (m_controllerButtons[kButtonA] & ButtonReleased) || (m_keys[KeyLeftMouse] & ButtonReleased);
+    io.MouseClicked[0] = m_guiClicked;
+    io.MouseReleased[0] = m_guiReleased;
+}
+
+void Input::ApplyPlayback(const InputFrame& frame) {
+    move = frame.move;
+    aim = frame.aim;
+    cursor = frame.cursor;
+    fire = frame.fire;
+    reload = frame.reload;
+    secondary = frame.secondary;
+    screenKey = frame.screenKey;
+}
+
+InputFrame Input::Capture() const {
+    return {move, aim, cursor, fire, reload, secondary, screenKey, m_guiClicked, m_guiReleased};
 }
 
 void Input::HandleEvent(const SDL_Event& event) {

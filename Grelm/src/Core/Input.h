@@ -13,6 +13,7 @@
 // by their upper-case ASCII code, space 0x20, ...); 256 and 257 are the left
 // and right mouse buttons.
 #include "Core/ButtonState.h"
+#include "Core/InputFrame.h"
 
 #include <glm/glm.hpp>
 
@@ -45,6 +46,18 @@ public:
     void SetWindow(Window* window) { m_window = window; }
     // Once per frame, before the game-state update.
     void Update();
+    // Plays the next Update and UpdateGuiMouse from frame instead of the
+    // devices (a replay or a bot); nullptr goes back to the devices. The
+    // event queue is still drained, and the window still gets its events.
+    void SetPlayback(const InputFrame* frame) { m_playback = frame; }
+    // What the game reads this frame (after UpdateGuiMouse).
+    InputFrame Capture() const;
+
+    // Drops the pressed and released bits of every key, button and action
+    // slot, keeping what is held. Update does it first; the frame loop does it
+    // again after the first world step of a long frame, so that a press is
+    // seen by one step only.
+    void ClearEdges();
     // Right after the GUI frame has started: the GUI's left click and release
     // of this frame become the mouse's or the controller's A button's.
     void UpdateGuiMouse();
@@ -59,7 +72,9 @@ public:
 
     // Action slots, read by the game.
     glm::vec2 cursorStick{0.0f};         // normalised left stick moving the cursor
-    const Entity* aimReference = nullptr; // mouse aim is measured from this entity (the player)
+    // Mouse aim is measured from this entity (the player). Cleared whenever
+    // the world that owns it is destroyed.
+    const Entity* aimReference = nullptr;
     glm::vec2 cursor{0.0f};              // client pixels
     glm::vec2 move{0.0f};                // -1..1 per axis
     glm::vec2 aim{0.0f, 1.0f};           // unit vector from the mouse, raw stick from the controller
@@ -83,6 +98,11 @@ private:
     void AimFromMouse(glm::vec2 pixels);
     void PassToWindow(const SDL_Event& event);
 
+    void ApplyPlayback(const InputFrame& frame);
+
+    const InputFrame* m_playback = nullptr;
+    bool m_guiClicked = false;
+    bool m_guiReleased = false;
     std::array<float, 6> m_rawAxes{};
     bool m_controllerConnected = false;
     bool m_sdlReady = false;

@@ -1,14 +1,36 @@
 #include "Core/Window.h"
+#include "Core/WindowNative.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 namespace grm {
+namespace {
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+} // namespace
+
+SDL_Window* NativeWindow(const Window& window) { return window.m_handle; }
+
+Window::Window(uint32_t width, uint32_t height, Headless) : m_width(width), m_height(height) {
+    StoreClientSize(static_cast<int>(width), static_cast<int>(height));
+}
 
 Window::Window(uint32_t width, uint32_t height) : m_width(width), m_height(height) {
+    // Without a display SDL would quietly pick its offscreen driver and the
+    // game would run where nobody can see it.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+        throw std::runtime_error("Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set; "
+                                 "SDL_VIDEODRIVER chooses a video driver explicitly)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("Cannot open a window: no display (") + SDL_GetError() + ")");
     }
@@ -44,14 +66,18 @@ Window::Window(uint32_t width, uint32_t height) : m_width(width), m_height(heigh
 }
 
 Window::~Window() {
-    if (m_handle) SDL_DestroyWindow(m_handle);
+    if (!m_handle) return;
+    SDL_DestroyWindow(m_handle);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::SetTitle(const char* title) { SDL_SetWindowTitle(m_handle, title); }
+void Window::SetTitle(const char* title) {
+    if (m_handle) SDL_SetWindowTitle(m_handle, title);
+}
 
 WindowRect Window::GetClientRect() const {
     WindowRect rect;
+    if (!m_handle) return {0, 0, static_cast<int>(m_width), static_cast<int>(m_height)};
     SDL_GetWindowPosition(m_handle, &rect.x, &rect.y);
     SDL_GetWindowSize(m_handle, &rect.width, &rect.height);
     return rect;
@@ -77,7 +103,7 @@ void Window::HandleMessage(const SDL_Event& event) {
         closeRequested = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.windowID != SDL_GetWindowID(m_handle)) break;
+        if (!m_handle || event.window.windowID != SDL_GetWindowID(m_handle)) break;
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             closeRequested = true;
@@ -105,7 +131,7 @@ void Window::HandleMessage(const SDL_Event& event) {
 }
 
 void Window::SetFullscreen(bool on) {
-    if (on == m_fullscreen) return;
+    if (on == m_fullscreen || !m_handle) return;
     m_fullscreen = on;
     if (on) {
         // Borderless and sized to the whole display the window is on (not

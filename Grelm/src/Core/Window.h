@@ -8,10 +8,13 @@
 // into closeRequested, which ends the frame loop after the current frame.
 // The window does not pump events: the input layer does and hands it the
 // events it does not consume (HandleMessage).
-#include <SDL_events.h>
-
+//
+// Headless, the window is a stand-in: it has a client size and a close flag
+// but no SDL window, no video subsystem and no GL context (tests, replays,
+// tools).
 #include <cstdint>
 
+union SDL_Event;
 struct SDL_Window;
 
 namespace grm {
@@ -24,8 +27,14 @@ struct WindowRect {
 class Window {
 public:
     // Opens the window titled "Grelm" with a width x height client area.
-    // Throws std::runtime_error when no display or window can be had.
+    // Throws std::runtime_error when no display or window can be had: with
+    // neither DISPLAY nor WAYLAND_DISPLAY set and no video driver asked for
+    // (SDL_VIDEODRIVER), it refuses rather than fall back to an invisible
+    // offscreen window.
     Window(uint32_t width, uint32_t height);
+    struct Headless {};
+    // A stand-in of width x height client pixels that opens nothing.
+    Window(uint32_t width, uint32_t height, Headless);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -41,13 +50,14 @@ public:
 
     uint32_t GetWidth() const { return m_width; }
     uint32_t GetHeight() const { return m_height; }
-    SDL_Window* GetNativeHandle() const { return m_handle; }
+    bool IsHeadless() const { return m_handle == nullptr; }
     // The client rectangle on the desktop as SDL reports it now.
     WindowRect GetClientRect() const;
 
     bool closeRequested = false;
 
 private:
+    friend SDL_Window* NativeWindow(const Window& window);
     void StoreClientSize(int width, int height);
 
     uint32_t m_width = 0;

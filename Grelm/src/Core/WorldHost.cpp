@@ -5,7 +5,7 @@
 namespace grm {
 
 WorldHost::~WorldHost() {
-    m_pendingWorld.reset();
+    DropPendingWorld();
     DestroyWorld();
 }
 
@@ -13,8 +13,16 @@ void WorldHost::DestroyWorld() {
     // Deleted while still current: a game entity's destructor may reach the
     // world through GetWorld() (to delete what it owns). The engine's entity
     // base uses its own world pointer.
+    const bool hadWorld = m_world != nullptr;
     m_world.reset();
     services::SetWorld(nullptr);
+    if (hadWorld && m_worldGone) m_worldGone(m_worldGoneContext);
+}
+
+void WorldHost::DropPendingWorld() {
+    m_pendingWorld.reset();
+    m_hasPendingWorld = false;
+    m_pendingLevelName.clear();
 }
 
 void WorldHost::Install(std::unique_ptr<World> world) {

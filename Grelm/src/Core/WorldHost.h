@@ -26,8 +26,12 @@ public:
 
     void SetLevelResource(Handle levelResource) { m_levelResource = levelResource; }
 
+    // A direct switch also drops a pending world: a world requested for the
+    // next frame must not replace the one installed now (the end screen's
+    // world would otherwise be replaced by the next level behind it).
     template <class T>
     void SetWorld(const std::string& levelName) {
+        DropPendingWorld();
         m_currentLevelName = levelName;
         DestroyWorld();
         Install(std::make_unique<T>());
@@ -40,8 +44,18 @@ public:
         m_hasPendingWorld = true;
     }
 
-    // Deletes the current world (if any) and clears the accessor.
+    // Deletes the current world (if any), clears the accessor and calls the
+    // world-gone hook.
     void DestroyWorld();
+    // Deletes a pending world without installing it.
+    void DropPendingWorld();
+    // Called after every world deletion, so that whatever keeps references
+    // into a world for the whole run (the camera's target, the input's aim
+    // reference) lets go of them before another world exists.
+    void SetWorldGoneHook(void (*hook)(void* context), void* context) {
+        m_worldGone = hook;
+        m_worldGoneContext = context;
+    }
     // Frame step 2: installs the pending world, if one was requested.
     void InstallPendingWorld();
 
@@ -59,6 +73,8 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<World> m_pendingWorld;
     bool m_hasPendingWorld = false;
+    void (*m_worldGone)(void*) = nullptr;
+    void* m_worldGoneContext = nullptr;
 };
 
 } // namespace grm

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/Window.h"
+#include "Core/WindowNative.h"
 #include "Graphics/Gfx/GLCheck.h"
 #include "Graphics/Gfx/Mesh.h"
 #include "Graphics/Gfx/Texture.h"
@@ -61,10 +62,10 @@ gfx::BindingLayout PresentLayout() { return {{}, {{"hdrTexture", 0}}}; }
 GLRenderer::GLRenderer(Window& window) : m_window(window) {
     m_width = window.GetWidth();
     m_height = window.GetHeight();
-    m_device = std::make_unique<gfx::Device>(window.GetNativeHandle());
+    m_device = std::make_unique<gfx::Device>(grm::NativeWindow(window));
     Log(LogInfo, "Device created: " + m_device->GetAdapterDescription());
-    m_swapChain = std::make_unique<gfx::SwapChain>(window.GetNativeHandle());
-    m_gui = std::make_unique<gfx::Gui>(window.GetNativeHandle(), m_device->GetContext());
+    m_swapChain = std::make_unique<gfx::SwapChain>(grm::NativeWindow(window));
+    m_gui = std::make_unique<gfx::Gui>(grm::NativeWindow(window), m_device->GetContext());
     m_target = std::make_unique<gfx::RenderTarget>(
         *m_device, gfx::RenderTargetFlags_Depth | gfx::RenderTargetFlags_Multisample | gfx::RenderTargetFlags_HDR,
         m_width, m_height);
@@ -119,7 +120,7 @@ void GLRenderer::DrawFrame(const RenderCommandList& list, RenderBackend::FrameRe
 void GLRenderer::Capture() {
     m_captureRequested = false;
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(m_window.GetNativeHandle(), &width, &height);
+    SDL_GL_GetDrawableSize(grm::NativeWindow(m_window), &width, &height);
     m_captured.width = static_cast<uint32_t>(width);
     m_captured.height = static_cast<uint32_t>(height);
     size_t row = static_cast<size_t>(width) * 4;
@@ -223,7 +224,7 @@ void GLRenderer::DrawScene(const RenderBackend::FrameRecord& record, const Resou
 void GLRenderer::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int drawableWidth = 0, drawableHeight = 0;
-    SDL_GL_GetDrawableSize(m_window.GetNativeHandle(), &drawableWidth, &drawableHeight);
+    SDL_GL_GetDrawableSize(grm::NativeWindow(m_window), &drawableWidth, &drawableHeight);
     glViewport(0, 0, drawableWidth, drawableHeight);
     m_present->Bind();
     glActiveTexture(GL_TEXTURE0);

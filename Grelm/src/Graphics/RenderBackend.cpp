@@ -24,9 +24,6 @@ namespace {
 // Largest texture side the headless backend accepts (what GL guarantees on
 // every desktop driver we target).
 constexpr int32_t kHeadlessMaxTextureSize = 16384;
-// The display the headless GUI lays its windows out on (the game's window).
-constexpr float kHeadlessDisplayWidth = 1920.0f;
-constexpr float kHeadlessDisplayHeight = 1080.0f;
 
 struct Backend {
     std::unique_ptr<GLRenderer> renderer;    // GL path
@@ -79,10 +76,10 @@ void Initialize(Window& window) {
     CreateDefaults(b);
 }
 
-void InitializeHeadless() {
+void InitializeHeadless(float displayWidth, float displayHeight) {
     if (State().initialized) Shutdown();
     Backend& b = State();
-    b.headlessGui = std::make_unique<gfx::Gui>(kHeadlessDisplayWidth, kHeadlessDisplayHeight);
+    b.headlessGui = std::make_unique<gfx::Gui>(displayWidth, displayHeight);
     b.gui = b.headlessGui.get();
     b.maxTextureSize = kHeadlessMaxTextureSize;
     b.headless = true;

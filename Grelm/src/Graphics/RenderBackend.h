@@ -38,8 +38,9 @@ namespace RenderBackend {
 // Creates the GL device for the window (logs "Device created: " + renderer),
 // the HDR target, pipelines, GUI and default resources. Fatal on GL errors.
 void Initialize(Window& window);
-// Starts without a window or GPU (see above) and creates the defaults.
-void InitializeHeadless();
+// Starts without a window or GPU (see above) and creates the defaults; the
+// GUI lays its windows out on a display of the given size in pixels.
+void InitializeHeadless(float displayWidth = 1920.0f, float displayHeight = 1080.0f);
 bool IsInitialized();
 bool IsHeadless();
 

@@ -55,6 +55,13 @@ void InitRenderer(const Window* window) {
     s.list.Initialize(kCommandBufferSize, s.block.get());
 }
 
+void ShutdownRenderer() {
+    FrontEnd& s = State();
+    s.window = nullptr;
+    s.list = RenderCommandList{};
+    s.block.reset();
+}
+
 void BeginRenderFrame() {
     FrontEnd& s = State();
     s.list.Reset();

@@ -20,6 +20,8 @@ struct Model;
 // sets the aspect ratio (nullptr: a fixed 1920 x 1080, for headless use).
 // Called once at start-up, after the backend is initialised.
 void InitRenderer(const Window* window);
+// Forgets the window and frees the block; at shut-down, before the window goes.
+void ShutdownRenderer();
 // Resets the list, runs the backend's per-frame GUI step and stores the
 // camera's view and projection in the list.
 void BeginRenderFrame();

@@ -1,7 +1,9 @@
 #include "World/Entity.h"
 
 #include "Core/Assert.h"
+#include "Core/DebugWindow.h"
 #include "Core/Log.h"
+#include "Core/StateHash.h"
 #include "Core/Services.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "ResourceManager/ResourceManager.h"
@@ -9,9 +11,10 @@
 #include "World/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <imgui.h>
 
 #include <cmath>
+#include <string_view>
+#include <typeinfo>
 
 namespace grm {
 namespace {
@@ -54,15 +57,23 @@ void Entity::Initialize(SpawnInfo info, const Handle& handle) {
 
 void Entity::OnCollision(const Handle& other) { (void)other; }
 
+void Entity::HashState(StateHash& hash) const {
+    hash.Add(std::string_view(typeid(*this).name()));
+    hash.Add(m_position);
+    hash.Add(m_size);
+    const PhysicsObject* object = m_world ? m_world->GetPhysicsWorld().GetPhysicsObject(m_physics) : nullptr;
+    hash.Add(object ? object->GetVelocity() : glm::vec2(0.0f));
+}
+
 void Entity::DrawDebugInfo() {
-    ImGui::SetWindowSize(ImVec2(250.0f, 210.0f));
-    ImGui::Text("Type: %i", int(m_type));
-    ImGui::Text("Position: %.0f ; %.0f", double(m_position.x), double(m_position.y));
-    ImGui::Text("Size: %.0f ; %.0f", double(m_size.x), double(m_size.y));
-    ImGui::Text("Handle(Index, UID): %i ; %i", int(m_handle.index), int(m_handle.uid));
+    debug::SetWindowSize(250.0f, 210.0f);
+    debug::Text("Type: %i", int(m_type));
+    debug::Text("Position: %.0f ; %.0f", double(m_position.x), double(m_position.y));
+    debug::Text("Size: %.0f ; %.0f", double(m_size.x), double(m_size.y));
+    debug::Text("Handle(Index, UID): %i ; %i", int(m_handle.index), int(m_handle.uid));
     if (!m_world) return;
     if (const PhysicsObject* object = m_world->GetPhysicsWorld().GetPhysicsObject(m_physics))
-        ImGui::TextUnformatted(object->BlocksCollision() ? "Blocks Collision: yes" : "Blocks Collision: no");
+        debug::Text("%s", object->BlocksCollision() ? "Blocks Collision: yes" : "Blocks Collision: no");
 }
 
 void Entity::SetModel(const std::string& path) { m_model = GetResourceManager().LoadModel("./resources/" + path); }

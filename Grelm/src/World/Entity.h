@@ -25,6 +25,7 @@
 
 namespace grm {
 
+class StateHash;
 class World;
 struct Model;
 
@@ -56,6 +57,10 @@ public:
     // Called inside the physics step when this entity's box touched the box
     // of the entity other. Must not destroy entities (use DeleteEntity).
     virtual void OnCollision(const Handle& other);
+    // Adds the entity's state to a run's hash: its class, position and
+    // velocity. Classes with state of their own (health, ammunition) add it
+    // after calling this.
+    virtual void HashState(StateHash& hash) const;
     // Writes the entity's debug lines into the current Dear ImGui window,
     // which the caller has opened.
     virtual void DrawDebugInfo();

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Maths.h"
 #include "Core/Services.h"
+#include "Core/StateHash.h"
 #include "ResourceManager/Ldtk.h"
 #include "ResourceManager/ResourceManager.h"
 
@@ -16,9 +17,14 @@ World::World()
 
 World::~World() {
     // Entities first: each deletes its collision object from the physics world.
-    m_entities.Clear();
+    DestroyEntities();
     m_physics.reset();
     m_timers.reset();
+}
+
+void World::DestroyEntities() {
+    m_entities.Clear();
+    m_pendingDeletions.clear();
 }
 
 void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
@@ -89,6 +95,14 @@ std::vector<Handle> World::GetEntitiesByName(const std::string& name) const {
         if (m_entities.UidAt(i) != 0 && m_entities[i].GetName() == name) handles.push_back(m_entities.HandleAt(i));
     }
     return handles;
+}
+
+void World::HashState(StateHash& hash) const {
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) == 0) continue;
+        hash.Add(i);
+        m_entities[i].HashState(hash);
+    }
 }
 
 glm::vec2 World::RayToGround(const Ray& ray) {

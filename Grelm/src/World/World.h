@@ -70,6 +70,8 @@ public:
     bool DeleteEntity(Handle handle);
     // Handles of the entities named exactly name (case-sensitive), in table order.
     std::vector<Handle> GetEntitiesByName(const std::string& name) const;
+    // Adds every live entity's state (HashState, in table order) to hash.
+    void HashState(StateHash& hash) const;
     // Where the ray meets the ground plane z = 0; the ray's origin (x, y)
     // when it runs parallel to the ground.
     static glm::vec2 RayToGround(const Ray& ray);
@@ -86,6 +88,13 @@ public:
     static constexpr uint64_t MaxGridCells = uint64_t(1) << 20;
 
 protected:
+    // Destroys every entity now (in table order), keeping the physics world
+    // and the timers. The base destructor calls it first; a derived world
+    // whose own parts must go after the entities but before the timers (such
+    // as a manager that unregisters timers) calls it first in its destructor
+    // and then releases those parts. Calling it again does nothing.
+    void DestroyEntities();
+
     // The simulation of a level of pixelWidth x pixelHeight world units:
     // a grid of (pixelWidth / cellSize) x (pixelHeight / cellSize) cells and
     // the timer manager. Init calls it with the level's size; tests call it
