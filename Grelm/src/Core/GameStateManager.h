@@ -45,10 +45,10 @@ public:
     void ApplyPendingChange();
 
     // The sound service the music plays through (the Application sets it at
-    // start-up and clears it before the service ends; without one the music
-    // operations only keep their flags). Setting a service decodes both
-    // tracks, so starting one later does not stall a frame. Changing it
-    // first releases both tracks.
+    // start-up; without one the music operations only keep their flags).
+    // Changing it (nullptr at shut-down) first releases both tracks, so no
+    // music handle outlives its sound system. A new service decodes both
+    // tracks at once, so starting one later does not stall a frame.
     void SetAudio(Audio* audio);
 
     // Start the looping track unless it already plays; Stop releases it.
