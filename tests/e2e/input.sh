@@ -12,8 +12,8 @@ log="$out/e2e-input.log"
 (cd "$game_dir" && exec "$probe") >"$log" 2>&1 &
 GAME_PID=$!
 GAME_WINDOW=""
-for _ in $(seq 100); do
-  GAME_WINDOW=$(xdotool search --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
+for _ in $(seq 300); do
+  GAME_WINDOW=$(xdotool search --all --pid "$GAME_PID" --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
   [ -n "$GAME_WINDOW" ] && break
   sleep 0.1
 done

@@ -20,7 +20,8 @@ start_command() {
   GAME_PID=$!
   GAME_WINDOW=""
   for _ in $(seq 300); do
-    GAME_WINDOW=$(xdotool search --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
+    # This game's own window, not one a previous test's game is still closing.
+    GAME_WINDOW=$(xdotool search --all --pid "$GAME_PID" --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
     [ -n "$GAME_WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited early: $(cat "$log")"
     sleep 0.1
