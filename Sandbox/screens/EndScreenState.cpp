@@ -1,6 +1,5 @@
 #include "screens/EndScreenState.h"
 
-#include "Core/Application.h"
 #include "Core/Input.h"
 #include "Core/Services.h"
 #include "screens/HomeScreenState.h"
@@ -9,7 +8,6 @@
 namespace {
 constexpr glm::vec2 WindowSize{150.0f, 200.0f};
 constexpr glm::vec2 ButtonSize{100.0f, 50.0f};
-constexpr const char* MenuLevel = "Level_UI";
 } // namespace
 
 void EndScreenState::BuildMenu() {
@@ -21,11 +19,7 @@ void EndScreenState::BuildMenu() {
 }
 
 void EndScreenState::Enter() {
-    grm::Application& application = grm::GetApplication();
-    application.SetWorld<grm::World>(MenuLevel);
-    application.GetMenus().SetActiveMenu(m_menu);
-    manager->PlayMenuMusic();
-    manager->StopBattleMusic();
+    EnterMenuScreen(m_menu, *manager);
 }
 
 bool EndScreenState::Update(float) {

@@ -10,7 +10,6 @@
 namespace {
 constexpr glm::vec2 WindowSize{150.0f, 200.0f};
 constexpr glm::vec2 ButtonSize{100.0f, 50.0f};
-constexpr const char* MenuLevel = "Level_UI";
 } // namespace
 
 void HomeScreenState::BuildMenu() {
@@ -22,11 +21,7 @@ void HomeScreenState::BuildMenu() {
 }
 
 void HomeScreenState::Enter() {
-    grm::Application& application = grm::GetApplication();
-    application.SetWorld<grm::World>(MenuLevel);
-    application.GetMenus().SetActiveMenu(m_menu);
-    manager->PlayMenuMusic();
-    manager->StopBattleMusic();
+    EnterMenuScreen(m_menu, *manager);
 }
 
 void HomeScreenState::Exit() { grm::GetApplication().SetWorld<GameWorld>(GameWorld::FirstLevel); }

@@ -17,4 +17,12 @@ grm::Handle BuildScreenMenu(const char* title, glm::vec2 windowSize, std::initia
     return handle;
 }
 
+void EnterMenuScreen(grm::Handle menu, grm::GameStateManager& states) {
+    grm::Application& application = grm::GetApplication();
+    application.SetWorld<grm::World>("Level_UI");
+    application.GetMenus().SetActiveMenu(menu);
+    states.PlayMenuMusic();
+    states.StopBattleMusic();
+}
+
 void QuitGame() { grm::GetApplication().Quit(); }

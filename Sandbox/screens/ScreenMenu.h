@@ -4,6 +4,7 @@
 // area as it is when the menus are built (start-up), and makes it active.
 // Positions and sizes in pixels; button positions from the window's top-left.
 #include "Containers/Handle.h"
+#include "Core/GameStateManager.h"
 
 #include <glm/glm.hpp>
 
@@ -19,6 +20,11 @@ struct ScreenButton {
 
 // Adds the menu to the Application's menu manager, activates it and returns its handle.
 grm::Handle BuildScreenMenu(const char* title, glm::vec2 windowSize, std::initializer_list<ScreenButton> buttons);
+
+// Entering the home or the end screen: an empty "Level_UI" world in place of
+// whatever was played, the screen's menu, and the menu music instead of the
+// battle music.
+void EnterMenuScreen(grm::Handle menu, grm::GameStateManager& states);
 
 // The "Quit Game" buttons: the program ends after the current frame.
 void QuitGame();
