@@ -1,29 +1,35 @@
 #include "Game.h"
 
-#include "Core/Application.h"
 #include "Core/Services.h"
-#include "Screens.h"
+#include "ResourceManager/ResourceManager.h"
+#include "world/LevelCheck.h"
 
-namespace game {
-
-void RegisterScreens(grm::GameStateManager& states) {
-    // The states live for the whole run.
-    static HomeScreenState home;
-    static PausedState paused;
-    static GameLoopState loop;
-    static EndScreenState end;
-    states.AddState(&home);
-    states.AddState(&paused);
-    states.AddState(&loop);
-    states.AddState(&end);
-    states.ChangeState("HomeScreenState");
+Game::Game() {
+    m_states.AddState(&m_home);
+    m_states.AddState(&m_paused);
+    m_states.AddState(&m_loop);
+    m_states.AddState(&m_end);
+    // With no state current yet, home becomes current at once (the start hook enters it).
+    m_states.ChangeState(HomeScreenState::Name);
 }
 
-void OnStart() {
-    grm::GameStates* current = grm::GetApplication().GetGameStates().GetCurrent();
-    if (current) current->Enter();
+grm::ApplicationDesc Game::Describe(std::string levelProjectPath) {
+    grm::ApplicationDesc desc;
+    desc.levelProjectPath = std::move(levelProjectPath);
+    desc.onUpdate = OnUpdate;
+    desc.onStart = OnStart;
+    return desc;
 }
 
-void OnUpdate(float dt) { (void)dt; }
+void Game::OnStart() {
+    grm::Application& application = grm::GetApplication();
+    if (const ldtk::World* project = grm::GetResourceManager().GetLevelProject(application.GetLevelResource()))
+        CheckLevelProject(*project);
+    grm::GameStateManager& states = application.GetGameStates();
+    static_cast<PausedState*>(states.GetState(PausedState::Name))->BuildMenu();
+    static_cast<EndScreenState*>(states.GetState(EndScreenState::Name))->BuildMenu();
+    static_cast<HomeScreenState*>(states.GetState(HomeScreenState::Name))->BuildMenu();
+    if (grm::GameStates* current = states.GetCurrent()) current->Enter();
+}
 
-} // namespace game
+void Game::OnUpdate(float) {}

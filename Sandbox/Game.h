@@ -1,15 +1,44 @@
 #pragma once
-// The game's side of the engine contract: its two callbacks and the
-// registration of its screens.
+// Game: the four screens and the state manager that switches between them,
+// owned together for one run of the game (main creates one; each test
+// creates its own). The constructor registers the screens and makes the home
+// screen current; the Application is then built with Describe() and States().
+#include "Core/Application.h"
 #include "Core/GameStateManager.h"
+#include "screens/EndScreenState.h"
+#include "screens/GameLoopState.h"
+#include "screens/HomeScreenState.h"
+#include "screens/PausedState.h"
 
-namespace game {
+#include <string>
 
-// Registers the four screens in order and makes the home screen current.
-void RegisterScreens(grm::GameStateManager& states);
-// Start hook: runs once at the end of engine start-up.
-void OnStart();
-// Per-frame hook after the world update; dt in milliseconds.
-void OnUpdate(float dt);
+class Game {
+public:
+    static constexpr const char* LevelProjectPath = "./resources/MainLevel.ldtk";
 
-} // namespace game
+    Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    grm::GameStateManager& States() { return m_states; }
+    HomeScreenState& Home() { return m_home; }
+    PausedState& Paused() { return m_paused; }
+    GameLoopState& Loop() { return m_loop; }
+    EndScreenState& End() { return m_end; }
+    // The Application's description of the game: the level project and the two hooks.
+    static grm::ApplicationDesc Describe(std::string levelProjectPath = LevelProjectPath);
+
+    // Start hook, once at the end of engine start-up: checks the level
+    // project (throws ldtk::Error naming what is missing), builds the pause,
+    // end and home menus in that order and enters the home screen.
+    static void OnStart();
+    // Per-frame hook after the world update; the game has nothing to do there.
+    static void OnUpdate(float dt);
+
+private:
+    grm::GameStateManager m_states;
+    HomeScreenState m_home;
+    PausedState m_paused;
+    GameLoopState m_loop;
+    EndScreenState m_end;
+};

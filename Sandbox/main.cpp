@@ -1,5 +1,7 @@
 // Grelm's game: registers the screens and runs the engine until the player
 // quits. Run it from the folder that holds resources/ (the build's game/).
+// A level project that cannot be read, or lacks a level or layer the game
+// needs, stops it with the reader's message and exit code 1.
 #include "Core/Application.h"
 #include "Core/Log.h"
 #include "Game.h"
@@ -9,10 +11,8 @@
 
 int main() {
     try {
-        grm::GameStateManager states;
-        game::RegisterScreens(states);
-        grm::ApplicationDesc desc{"./resources/MainLevel.ldtk", game::OnUpdate, game::OnStart};
-        grm::Application application(desc, states);
+        Game game;
+        grm::Application application(Game::Describe(), game.States());
     } catch (const std::exception& error) {
         grm::Log_Flush();
         std::fprintf(stderr, "Grelm stopped: %s\n", error.what());

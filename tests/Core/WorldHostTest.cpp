@@ -82,6 +82,24 @@ TEST_F(WorldHostTest, ASecondPendingRequestReplacesTheFirstWithoutInit) {
                                                   "C Init Level_2 16 uid 7"}));
 }
 
+// A level change and the end screen in the same frame: the end screen's
+// SetWorld (at the end of the frame) wins over the level requested earlier.
+TEST_F(WorldHostTest, SetWorldDropsAPendingWorld) {
+    host.SetWorld<WorldA>("Level_0");
+    host.SetPendingWorld<WorldB>("Level_1");
+    g_events.clear();
+    host.SetWorld<WorldC>("Level_UI");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"B deleted", "A deleted while current", "C created",
+                                                  "C Init Level_UI 16 uid 7"}));
+    EXPECT_FALSE(host.HasPendingWorld());
+    EXPECT_EQ(host.PendingLevelName(), "");
+
+    g_events.clear();
+    host.InstallPendingWorld();
+    EXPECT_TRUE(g_events.empty()) << "the dropped level is not installed at the next frame start";
+    EXPECT_EQ(host.CurrentLevelName(), "Level_UI");
+}
+
 TEST_F(WorldHostTest, DestroyWorldClearsTheAccessor) {
     host.SetWorld<WorldA>("Level_0");
     host.DestroyWorld();

@@ -207,6 +207,8 @@ TEST(World, FindsEntitiesByExactName) {
     world.Update(16.0f);
     EXPECT_EQ(world.GetEntitiesByName("Player"), (std::vector<Handle>{handles[4]}));
     EXPECT_EQ(world.GetEntitiesByName(""), std::vector<Handle>{}) << "placeholders are not entities";
+    EXPECT_EQ(world.GetAllEntities(), (std::vector<Handle>{handles[1], handles[2], handles[4], handles[5]}))
+        << "every live entity in table order, without placeholders";
 }
 
 TEST(World, AnEntityAppendedDuringTheUpdateIsUpdatedInTheSameFrame) {

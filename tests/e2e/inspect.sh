@@ -20,9 +20,9 @@ check() { # check <kind> <file> <expected report>
   fi
 }
 
-refuses() { # refuses <kind> <file> <expected message>
+refuses() { # refuses <kind> <file> <expected message> [level]
   local status=0
-  "$tool" "$1" "$2" >"$out/inspect.json" 2>"$out/inspect.err" || status=$?
+  "$tool" "$1" "$2" ${4:+"$4"} >"$out/inspect.json" 2>"$out/inspect.err" || status=$?
   [ "$status" = 1 ] || fail "$1 $2: exit code $status, expected 1"
   [ "$(cat "$out/inspect.err")" = "grelm-inspect: $2: $3" ] || fail "$1 $2: message '$(cat "$out/inspect.err")'"
 }
@@ -34,6 +34,16 @@ check level "$fixtures/ldtk/external/Project.ldtk" "$expected/level-Project.json
 for name in textured_quad.glb wall.gltf base64.gltf shared_texture.gltf interleaved.glb; do
   check model "$fixtures/gltf/$name" "$expected/model-${name/./-}.json"
 done
+
+# The game's level loader, run from the game folder (it loads the models):
+# every entity it spawns for the shipped Level_2, computed a second way.
+if ! (cd "$game_dir" && "$tool" world resources/MainLevel.ldtk Level_2) >"$out/inspect-world.json" 2>"$out/inspect.err"; then
+  fail "world Level_2: $(cat "$out/inspect.err")"
+elif ! python3 "$expected/world_expected.py" "$game_dir/resources/MainLevel.ldtk" Level_2 "$out/inspect-world.json"; then
+  fail "world Level_2: report differs from the level file"
+fi
+refuses world "$fixtures/ldtk/placement.ldtk" \
+  "LDtkLoader exception (in ldtk::Level::getLayer): layer \"Walls\" not found in level \"Level_1\"" Level_1
 
 refuses model "$fixtures/gltf/index32.gltf" "[GLTF PARSER]: unsupported index type"
 refuses model "$fixtures/gltf/no_texcoords.gltf" "[GLTF PARSER]: missing vertex texcoords"

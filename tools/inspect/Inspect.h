@@ -17,6 +17,10 @@ Json InspectLevel(const std::string& path);
 // model, as the engine's glTF loader builds it (on the headless backend).
 Json InspectModel(const std::string& path);
 
+// Every entity the game's level loader (GameWorld, on the headless backend)
+// spawns for the level, in spawn order, and the messages logged meanwhile.
+Json InspectWorld(const std::string& projectPath, const std::string& levelName);
+
 // The float as the shortest decimal that reads back as the same float
 // (0.2f prints as 0.2, not 0.20000000298023224).
 double Decimal(float value);

@@ -83,6 +83,10 @@ bool World::AcceptsSpawn(const SpawnInfo& info, int rule) const {
 
 Entity* World::GetEntity(Handle handle) const { return m_entities.Get(handle); }
 
+Entity* World::FindEntity(Handle handle) const {
+    return m_entities.IsLive(handle) ? &m_entities[handle.index] : nullptr;
+}
+
 bool World::DeleteEntity(Handle handle) {
     if (!m_entities.IsLive(handle)) {
         Log(LogError, "DeleteEntity called on entity with different UID");
@@ -106,6 +110,14 @@ void World::HashState(StateHash& hash) const {
         hash.Add(i);
         m_entities[i].HashState(hash);
     }
+}
+
+std::vector<Handle> World::GetAllEntities() const {
+    std::vector<Handle> handles;
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) != 0) handles.push_back(m_entities.HandleAt(i));
+    }
+    return handles;
 }
 
 glm::vec2 World::RayToGround(const Ray& ray) {

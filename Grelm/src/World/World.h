@@ -64,6 +64,9 @@ public:
     // The entity, or nullptr with "GetEntity called on entity with different
     // UID" (level 2).
     Entity* GetEntity(Handle handle) const;
+    // The entity, or nullptr without a message: for handles that may
+    // rightly have gone stale (a hunted player that died).
+    Entity* FindEntity(Handle handle) const;
     // Queues the entity for destruction at the end of the current (or next)
     // update; false with "DeleteEntity called on entity with different UID"
     // (level 2) when the handle does not name a live entity.
@@ -72,6 +75,8 @@ public:
     std::vector<Handle> GetEntitiesByName(const std::string& name) const;
     // Adds every live entity's state (HashState, in table order) to hash.
     void HashState(StateHash& hash) const;
+    // Handles of every live entity, in table order (tools and tests).
+    std::vector<Handle> GetAllEntities() const;
     // Where the ray meets the ground plane z = 0; the ray's origin (x, y)
     // when it runs parallel to the ground.
     static glm::vec2 RayToGround(const Ray& ray);

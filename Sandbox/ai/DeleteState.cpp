@@ -1,0 +1,5 @@
+#include "ai/DeleteState.h"
+
+#include "enemies/Enemies.h"
+
+void DeleteState::Enter() { owner.Die(); }

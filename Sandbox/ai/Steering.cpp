@@ -1,0 +1,102 @@
+#include "ai/Steering.h"
+
+#include "Core/Maths.h"
+#include "World/World.h"
+
+#include <cmath>
+
+namespace {
+// The entity type of walls.
+constexpr int32_t kWallType = 8;
+// The side feelers' turn from the heading, radians.
+constexpr float kSideFeelerAngle = 0.78539816f;
+
+glm::vec2 ScaledTo(glm::vec2 v, float length) { return v / glm::length(v) * length; }
+} // namespace
+
+bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce) {
+    const float remaining = maxForce - glm::length(accumulated);
+    if (remaining <= kSteeringBudgetEpsilon) return false;
+    const float length = glm::length(force);
+    if (remaining > length) {
+        accumulated += force;
+        return true;
+    }
+    accumulated += ScaledTo(force, remaining);
+    return false;
+}
+
+bool ApplySteeringForce(glm::vec2& velocity, glm::vec2& accumulated, float maxForce, float mass, float maxSpeed) {
+    if (glm::dot(accumulated, accumulated) < kSteeringApplyThresholdSq) return false;
+    glm::vec2 steer = accumulated - velocity;
+    if (glm::length(steer) > maxForce) steer = ScaledTo(steer, maxForce);
+    velocity += steer / mass;
+    if (glm::length(velocity) > maxSpeed) velocity = ScaledTo(velocity, maxSpeed);
+    accumulated = glm::vec2(0.0f);
+    return true;
+}
+
+glm::vec2 SeparationFrom(glm::vec2 ownPosition, glm::vec2 otherPosition) {
+    const glm::vec2 away = ownPosition - otherPosition;
+    const float distanceSq = glm::dot(away, away);
+    if (distanceSq <= kZeroLengthSq) return glm::vec2(0.0f);
+    return away / distanceSq;
+}
+
+glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownVelocity) {
+    if (others <= 0) return glm::vec2(0.0f);
+    return othersVelocitySum / float(others) - ownVelocity;
+}
+
+glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity) {
+    if (others <= 0) return glm::vec2(0.0f);
+    const glm::vec2 toCentre = othersPositionSum / float(others) - ownPosition;
+    if (glm::dot(toCentre, toCentre) <= kZeroLengthSq) return glm::vec2(0.0f);
+    return glm::normalize(toCentre) - ownVelocity;
+}
+
+glm::vec2 WallAvoidanceForce(glm::vec2 heading, float t, glm::vec2 normal, float feelerLength, float wallWidth) {
+    return heading * t + normal * (feelerLength - t + wallWidth);
+}
+
+glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 velocity, const Feelers& feelers,
+                        float targetDistanceSq, bool& wallSeen) {
+    if (glm::dot(velocity, velocity) <= kZeroLengthSq) {
+        wallSeen = false;
+        return glm::vec2(0.0f);
+    }
+    const glm::vec2 heading = glm::normalize(velocity);
+    const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
+    const struct {
+        glm::vec2 direction;
+        float length;
+    } rays[] = {{heading, feelers.length},
+                {grm::Rotate2D(heading, kSideFeelerAngle), feelers.sideLength},
+                {grm::Rotate2D(heading, -kSideFeelerAngle), feelers.sideLength}};
+
+    for (const auto& ray : rays) {
+        const grm::Ray2D feeler{centre, ray.direction};
+        float hitDistance = 0.0f;
+        const grm::Handle hit = physics.Raycast(feeler, ray.length, hitDistance);
+        if (hit.uid == 0) continue;
+
+        const grm::Entity* entity = world.GetEntity(hit);
+        if (!entity || entity->GetType() != kWallType) return glm::vec2(0.0f);
+        const grm::PhysicsObject* wall = physics.GetPhysicsObject(entity->GetPhysicsHandle());
+        float t = 0.0f;
+        glm::vec2 normal(0.0f);
+        if (!wall || !grm::PhysicsWorld::RayBoxNormal(*wall, feeler, t, normal)) return glm::vec2(0.0f);
+        if (t * t > targetDistanceSq) return glm::vec2(0.0f);
+        wallSeen = true;
+        return WallAvoidanceForce(heading, t, normal, feelers.length, wall->GetSize().x);
+    }
+    wallSeen = false;
+    return glm::vec2(0.0f);
+}
+
+glm::vec2 FacingToward(glm::vec2 from, glm::vec2 to, float angle, glm::vec2 previous) {
+    const glm::vec2 toward = to - from;
+    if (glm::dot(toward, toward) <= kZeroLengthSq) return previous;
+    const glm::vec2 unit = glm::normalize(toward);
+    return angle == 0.0f ? unit : grm::Rotate2D(unit, angle);
+}

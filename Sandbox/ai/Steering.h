@@ -1,0 +1,71 @@
+#pragma once
+// Steering: the small, pure pieces of how an enemy turns its wants into a
+// velocity. Enemies::Update runs them once per active frame (see Enemies.h);
+// each is a function of positions and velocities only, so it can be checked
+// without a world. Units: positions in world units, velocities and forces in
+// world units per 100 ms.
+//
+// The forces are summed in a fixed order of priority into a budget of
+// maxForce (the prioritised, truncated running sum): a force that does not
+// fit the remaining budget is cut to it and ends the sum.
+//
+// None of these returns NaN or infinity: where a direction is undefined (two
+// points in one place, a zero velocity) the force is zero.
+#include <glm/glm.hpp>
+
+namespace grm {
+class World;
+}
+
+// Below this remaining budget nothing more is added to the sum.
+constexpr float kSteeringBudgetEpsilon = 0.01f;
+// A sum whose squared length is below this is carried into the next frame
+// instead of being applied.
+constexpr float kSteeringApplyThresholdSq = 0.1f;
+// Squared lengths at or below this count as zero (no direction).
+constexpr float kZeroLengthSq = 1e-12f;
+
+// Adds as much of force to accumulated as the budget maxForce leaves;
+// true when all of it fitted (the sum may go on).
+bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce);
+
+// Turns the sum into a change of velocity: when |accumulated|^2 reaches the
+// threshold, steer = accumulated - velocity (at most maxForce long),
+// velocity += steer / mass, velocity is cut to maxSpeed and the sum is
+// cleared (returns true). Otherwise both stay and the sum carries over.
+bool ApplySteeringForce(glm::vec2& velocity, glm::vec2& accumulated, float maxForce, float mass, float maxSpeed);
+
+// One mate's share of the separation force: (own - other) / |own - other|^2;
+// zero when both stand in one place.
+glm::vec2 SeparationFrom(glm::vec2 ownPosition, glm::vec2 otherPosition);
+// Average velocity of the others minus the own velocity; zero without others.
+glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownVelocity);
+// Unit vector toward the others' centre minus the own velocity; zero without
+// others or when the centre lies on the own position.
+glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity);
+
+// The avoidance force for a feeler that hit a wall at distance t (along a
+// unit heading) on a face with outward normal: heading x t + normal x
+// (feelerLength - t + wallWidth).
+glm::vec2 WallAvoidanceForce(glm::vec2 heading, float t, glm::vec2 normal, float feelerLength, float wallWidth);
+
+// The three wall feelers of an enemy.
+struct Feelers {
+    float length = 32.0f;     // forward feeler, world units
+    float sideLength = 16.0f; // the two feelers at +-45 degrees, world units
+};
+
+// Casts the feelers from centre along the velocity's heading (forward first,
+// then +45 degrees, then -45 degrees; the first that hits anything counts)
+// and returns the avoidance force for the wall it hit, ignoring a wall that
+// lies farther than the target (targetDistanceSq, squared world units).
+// wallSeen becomes true when a wall gives a force and false when no feeler
+// hits anything; it stays as it was when the feeler hit something else or
+// the wall lies beyond the target. A zero velocity casts nothing and sees no
+// wall.
+glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 velocity, const Feelers& feelers,
+                        float targetDistanceSq, bool& wallSeen);
+
+// The unit vector from `from` toward `to`, turned by angle (radians,
+// counter-clockwise); `previous` when the two points coincide.
+glm::vec2 FacingToward(glm::vec2 from, glm::vec2 to, float angle, glm::vec2 previous);

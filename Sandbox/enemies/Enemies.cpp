@@ -1,0 +1,215 @@
+#include "enemies/Enemies.h"
+
+#include "EntityTypes.h"
+#include "ai/StateMachine.h"
+#include "enemies/EnemyManager.h"
+#include "pickups/AmmoPickUp.h"
+#include "pickups/HealthPickUp.h"
+#include "weapons/Weapons.h"
+
+#include "Core/DebugWindow.h"
+#include "Core/Maths.h"
+#include "Core/Random.h"
+#include "World/World.h"
+
+namespace {
+// An enemy's velocity is its moveDirection, so its weapon follows it with
+// speed 1 x moveDirection.
+constexpr float kWeaponFollowSpeed = 1.0f;
+} // namespace
+
+Enemies::Drop Enemies::DropFor(uint32_t roll) {
+    const uint32_t percent = roll % 100;
+    if (percent < HealthDropChance) return Drop::Health;
+    if (percent < HealthDropChance + AmmoDropChance + 1) return Drop::Ammo;
+    return Drop::Nothing;
+}
+
+Enemies::Enemies() {
+    speed = kWeaponFollowSpeed;
+    facing = glm::vec2(0.0f, 1.0f);
+    moveDirection = glm::vec2(0.0f, 1.0f);
+}
+
+Enemies::~Enemies() {
+    grm::World* world = GetOwnerWorld();
+    if (world && world->FindEntity(weapon)) world->DeleteEntity(weapon);
+    if (manager) {
+        manager->RemoveEnemy(GetHandle(), groupId);
+        if (isReinforcement) manager->ReinforcementGone();
+    }
+}
+
+void Enemies::Setup(uint32_t seed, EnemyManager* newManager, float newSightRange, float newGroupRadius,
+                    float newActiveRange) {
+    randomState = seed;
+    manager = newManager;
+    sightRange = newSightRange;
+    groupRadius = newGroupRadius;
+    activeRange = newActiveRange;
+}
+
+void Enemies::SetStateMachine(std::unique_ptr<StateMachine> machine) { stateMachine = std::move(machine); }
+
+void Enemies::Update(float dt) {
+    if (!stateMachine) return;
+    if (DistanceSqToTarget() > activeRange * activeRange) return;
+    for (bool& flag : forceFlags) flag = false;
+    stateMachine->Update(dt);
+    Steer();
+}
+
+void Enemies::Steer() {
+    // Each force is considered only if every earlier one fitted the budget
+    // completely; the first that does not fit is cut to it and ends the sum.
+    if (AccumulateForce(accumulatedForce, momentum, MaxForce) &&
+        Add(Force_Wall, WallAvoidance(*GetOwnerWorld(), GetPosition() + GetSize() * 0.5f, moveDirection, WallFeelers,
+                                      DistanceSqToTarget(), wallSeen) *
+                            WallAvoidanceWeight) &&
+        Add(Force_Separation, GroupForce(&EnemyManager::Separation) * SeparationWeight) &&
+        Add(Force_State, stateMachine->GetForce()) &&
+        Add(Force_Alignment, GroupForce(&EnemyManager::Alignment) * AlignmentWeight))
+        Add(Force_Cohesion, GroupForce(&EnemyManager::Cohesion) * CohesionWeight);
+    ApplySteeringForce(moveDirection, accumulatedForce, MaxForce, Mass, MaxSpeed);
+    ApplyVelocity();
+    momentum = moveDirection * MomentumFactor;
+}
+
+glm::vec2 Enemies::GroupForce(glm::vec2 (EnemyManager::*force)(int32_t, grm::Handle) const) const {
+    return manager ? (manager->*force)(groupId, GetHandle()) : glm::vec2(0.0f);
+}
+
+bool Enemies::Add(Force which, glm::vec2 force) {
+    lastForces[which] = force;
+    forceFlags[which] = true;
+    return AccumulateForce(accumulatedForce, force, MaxForce);
+}
+
+void Enemies::DrawDebugInfo() {
+    Characters::DrawDebugInfo();
+    grm::debug::SetWindowSize(0.0f, 0.0f);
+    if (DistanceSqToTarget() > activeRange * activeRange) return;
+    grm::debug::Text("Current State :");
+    grm::debug::SameLine();
+    grm::debug::Text("%s", stateMachine ? stateMachine->GetStateName().c_str() : "NULL");
+    grm::debug::Text("GroupID :  %.5f", double(groupId));
+    grm::debug::Text("movement force :  %.5f ;  %.5f", double(moveDirection.x), double(moveDirection.y));
+    // The labels are the debug display's fixed texts.
+    struct Line {
+        Force force;
+        const char* format;
+    } const lines[] = {
+        {Force_Wall, "wallavoidance force :  %.5f ;  %.5f"}, {Force_State, "state force :  %.5f ;  %.5f"},
+        {Force_Alignment, "allignment force : %.5f ;  %.5f"}, {Force_Separation, "Seperation force :  %.5f ; %.5f"},
+        {Force_Cohesion, "Cohesion force :  %.5f ;  %.5f"},
+    };
+    for (const Line& line : lines)
+        if (forceFlags[line.force])
+            grm::debug::Text(line.format, double(lastForces[line.force].x), double(lastForces[line.force].y));
+}
+
+void Enemies::ApplyVelocity() { SetVelocity(moveDirection); }
+
+bool Enemies::AttackWithWeapon() {
+    Weapons* held = FindWeapon();
+    grm::Entity* hunted = FindTarget();
+    if (!held || !hunted) return false;
+    if (auto* character = dynamic_cast<Characters*>(hunted); character && held->AttackTarget(*character)) return true;
+    return held->Attack();
+}
+
+void Enemies::Die() {
+    if (dropRolled) return;
+    dropRolled = true;
+    randomState = grm::XorShift32::Next(randomState);
+    grm::SpawnInfo drop;
+    drop.position = GetPosition();
+    drop.size = DropSize;
+    drop.blocksCollision = false;
+    drop.type = EntityType_PickUp;
+    grm::World& world = *GetOwnerWorld();
+    switch (DropFor(randomState)) {
+    case Drop::Health:
+        drop.name = "HealthPickUp";
+        world.CreateEntity<HealthPickUp>(std::move(drop), grm::SpawnRule_Always);
+        break;
+    case Drop::Ammo:
+        drop.name = "AmmoPickUp";
+        world.CreateEntity<AmmoPickUp>(std::move(drop), grm::SpawnRule_Always);
+        break;
+    case Drop::Nothing:
+        break;
+    }
+    Characters::Die();
+}
+
+grm::Entity* Enemies::FindTarget() const {
+    const grm::World* world = GetOwnerWorld();
+    return world ? world->FindEntity(target) : nullptr;
+}
+
+std::optional<glm::vec2> Enemies::TargetPosition() const {
+    if (const grm::Entity* hunted = FindTarget()) return hunted->GetPosition();
+    return std::nullopt;
+}
+
+float Enemies::DistanceSqToTarget() const {
+    const std::optional<glm::vec2> at = TargetPosition();
+    if (!at) return AbsentTargetDistanceSq;
+    const glm::vec2 between = *at - GetPosition();
+    return glm::dot(between, between);
+}
+
+glm::vec2 Enemies::DirectionToTarget() const {
+    const std::optional<glm::vec2> at = TargetPosition();
+    if (!at) return glm::vec2(0.0f);
+    return grm::NormalizeOr(*at - GetPosition(), glm::vec2(0.0f));
+}
+
+bool Enemies::CanSeeTarget() const {
+    const std::optional<glm::vec2> at = TargetPosition();
+    if (!at) return false;
+    const glm::vec2 between = *at - GetPosition();
+    if (glm::dot(between, between) > sightRange * sightRange) return false;
+    const glm::vec2 direction = grm::NormalizeOr(between, glm::vec2(0.0f));
+    if (direction == glm::vec2(0.0f)) return true; // on the enemy's own corner
+    const grm::World& world = *GetOwnerWorld();
+    float t = 0.0f;
+    const grm::Handle hit =
+        world.GetPhysicsWorld().Raycast({GetPosition() + direction * SightRayOffset, direction}, sightRange, t);
+    const grm::Entity* first = world.FindEntity(hit);
+    return !first || first->GetType() != EntityType_Wall;
+}
+
+Weapons* Enemies::FindWeapon() const {
+    const grm::World* world = GetOwnerWorld();
+    return world ? dynamic_cast<Weapons*>(world->FindEntity(weapon)) : nullptr;
+}
+
+float Enemies::WeaponRange() const {
+    const Weapons* held = FindWeapon();
+    return held ? held->GetRange() : 0.0f;
+}
+
+bool Enemies::InWeaponRange() const {
+    const Weapons* held = FindWeapon();
+    if (!held) return false;
+    return DistanceSqToTarget() < held->GetRange() * held->GetRange();
+}
+
+void Enemies::FaceMovement() {
+    if (glm::dot(moveDirection, moveDirection) <= kZeroLengthSq) return;
+    facing = glm::normalize(moveDirection);
+    TurnModel();
+}
+
+void Enemies::FaceTargetRotated(float angle) {
+    if (const std::optional<glm::vec2> at = TargetPosition()) facing = FacingToward(GetPosition(), *at, angle, facing);
+    TurnModel();
+}
+
+void Enemies::WeaponFollow() {
+    if (Weapons* held = FindWeapon()) held->FollowOwner();
+}
+
+void Enemies::TurnModel() { SetTransform(grm::RotationZ(grm::FacingAngle(facing), glm::vec3(ModelScale))); }

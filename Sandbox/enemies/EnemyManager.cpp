@@ -1,0 +1,234 @@
+#include "enemies/EnemyManager.h"
+
+#include "EntityTypes.h"
+#include "ai/EnemyMachines.h"
+#include "ai/StateMachine.h"
+#include "ai/Steering.h"
+#include "enemies/Enemies.h"
+#include "weapons/Melee.h"
+#include "weapons/RangedWeapons.h"
+#include "weapons/WeaponStats.h"
+
+#include "Core/Log.h"
+#include "Core/Maths.h"
+#include "Core/Random.h"
+#include "World/World.h"
+
+#include <algorithm>
+
+using grm::XorShift32;
+
+namespace {
+constexpr const char* kAxeModel = "models/DungeonKit/axeDouble_common.gltf.glb";
+constexpr const char* kStaffModel = "models/DungeonKit/staff_common.gltf.glb";
+
+// Removes the entry with the handle's UID, keeping the order of the rest.
+bool RemoveByUid(std::vector<grm::Handle>& handles, grm::Handle handle) {
+    const auto found =
+        std::find_if(handles.begin(), handles.end(), [&](grm::Handle h) { return h.uid == handle.uid; });
+    if (found == handles.end()) return false;
+    handles.erase(found);
+    return true;
+}
+} // namespace
+
+EnemyManager::~EnemyManager() {
+    // Only timers the manager created: a level without reinforcements never had a spawn timer.
+    grm::TimerManager& timers = world.GetTimerManager();
+    if (spawnTimer.uid != 0) timers.DeleteTimer(spawnTimer);
+    if (regroupTimer.uid != 0) timers.DeleteTimer(regroupTimer);
+}
+
+void EnemyManager::Init(uint32_t seed, std::vector<grm::Handle> enemyHandles, grm::Handle playerHandle) {
+    randomState = seed;
+    player = playerHandle;
+    enemies = std::move(enemyHandles);
+    for (grm::Handle handle : enemies) {
+        Enemies* enemy = FindEnemy(handle);
+        if (!enemy) continue;
+        enemy->SetTarget(player);
+        randomState = XorShift32::Next(randomState);
+        if (const std::optional<EnemyKind> kind = EnemyKindByName(enemy->GetName());
+            kind && *kind != EnemyKind::Reinforcement)
+            SetUp(*enemy, *kind);
+    }
+    RebuildGroups();
+    if (regroupTimer.uid == 0) regroupTimer = world.GetTimerManager().CreateTimer([this] { RebuildGroups(); }, RegroupInterval, true);
+}
+
+void EnemyManager::ConfigureSpawning(bool enabled, float distance, float chance, int32_t maximum, float spread) {
+    spawningEnabled = enabled;
+    spawnDistance = distance;
+    spawnChance = chance;
+    maxReinforcements = maximum;
+    spreadAngle = spread;
+    grm::TimerManager& timers = world.GetTimerManager();
+    if (spawnTimer.uid != 0) {
+        timers.DeleteTimer(spawnTimer);
+        spawnTimer = grm::NullHandle;
+    }
+    if (enabled) spawnTimer = timers.CreateTimer([this] { SpawnReinforcement(); }, SpawnInterval, true);
+}
+
+void EnemyManager::SetUp(Enemies& enemy, EnemyKind kind) {
+    const EnemyKindInfo& info = InfoOf(kind);
+    enemy.Setup(randomState, this, info.sightRange, info.groupRadius, info.activeRange);
+    enemy.SetStateMachine(BuildEnemyMachine(kind, enemy, randomState));
+    enemy.EquipWeapon(CreateWeapon(info.weapon, enemy));
+    enemy.SetModel(info.model);
+}
+
+grm::Handle EnemyManager::CreateWeapon(EnemyWeapon kind, const Enemies& owner) {
+    grm::SpawnInfo info;
+    info.position = owner.GetPosition() + owner.GetFacing() * WeaponSpawnDistance;
+    info.size = glm::vec2(0.0f);
+    info.blocksCollision = false;
+    info.type = EntityType_Bullet;
+    const glm::vec2 offset(HeldOffset);
+    if (kind == EnemyWeapon::Axe) {
+        info.name = "Melee";
+        const grm::Handle handle = world.CreateEntity<Melee>(std::move(info), grm::SpawnRule_Always);
+        auto& axe = static_cast<Melee&>(*world.GetEntity(handle));
+        axe.SetMeleeStats(AxeRange, AxeDamage, AxeConeCosine);
+        axe.SetModel(kAxeModel);
+        axe.SetHold(HeldModelScale, offset, QuarterTurn, HeldDistance);
+        return handle;
+    }
+    info.name = "RangedWeapon";
+    const grm::Handle handle = world.CreateEntity<RangedWeapons>(std::move(info), grm::SpawnRule_Always);
+    auto& staff = static_cast<RangedWeapons&>(*world.GetEntity(handle));
+    staff.Configure(EnemyStaffStats);
+    staff.SetModel(kStaffModel);
+    staff.SetHold(HeldModelScale, offset, 0.0f, HeldDistance);
+    return handle;
+}
+
+Enemies* EnemyManager::FindEnemy(grm::Handle handle) const {
+    grm::Entity* entity = world.FindEntity(handle);
+    return entity && entity->GetType() == EntityType_Enemy ? static_cast<Enemies*>(entity) : nullptr;
+}
+
+void EnemyManager::RebuildGroups() {
+    groups.clear();
+    // The live enemies, in list order; handles of enemies that are gone leave the list.
+    std::vector<Enemies*> live;
+    live.reserve(enemies.size());
+    std::erase_if(enemies, [&](grm::Handle handle) {
+        Enemies* enemy = FindEnemy(handle);
+        if (!enemy) return true;
+        enemy->SetGroupId(-1);
+        live.push_back(enemy);
+        return false;
+    });
+    nextGroupId = 0;
+
+    for (Enemies* e : live) {
+        if (e->GetGroupId() != -1) continue; // grouped before its turn: recruits nobody
+        for (Enemies* o : live) {
+            if (o == e || (e->GetGroupId() != -1 && o->GetGroupId() != -1)) continue;
+            const float reach = e->GetGroupRadius() + o->GetGroupRadius();
+            const glm::vec2 between = e->GetPosition() - o->GetPosition();
+            if (reach * reach <= glm::dot(between, between)) continue;
+            if (o->GetGroupId() != -1) {
+                e->SetGroupId(o->GetGroupId());
+                groups[size_t(o->GetGroupId())].push_back(e->GetHandle());
+            } else if (e->GetGroupId() == -1) {
+                groups.push_back({o->GetHandle(), e->GetHandle()});
+                o->SetGroupId(nextGroupId);
+                e->SetGroupId(nextGroupId);
+                ++nextGroupId;
+            } else {
+                o->SetGroupId(e->GetGroupId());
+                groups[size_t(e->GetGroupId())].push_back(o->GetHandle());
+            }
+        }
+    }
+}
+
+void EnemyManager::SpawnReinforcement() {
+    if (reinforcementCount >= maxReinforcements) return;
+    const uint32_t r1 = XorShift32::Next(randomState);
+    const uint32_t r2 = XorShift32::Next(r1);
+    randomState = r2;
+    if (float(r1 % SpawnRollModulus) + XorShift32::Fraction(r2) > spawnChance) return;
+
+    const auto* hunted = dynamic_cast<const Characters*>(world.FindEntity(player));
+    if (!hunted) return;
+
+    const uint32_t r3 = XorShift32::Next(randomState);
+    const uint32_t r4 = XorShift32::Next(r3);
+    randomState = r4;
+    const float magnitude = XorShift32::Fraction(r3) * spreadAngle;
+    const float angle = (r4 % 2 == 1) ? -magnitude : magnitude;
+    const glm::vec2 behind = grm::Rotate2D(-hunted->GetFacing(), angle);
+    const glm::vec2 position = hunted->GetPosition() + behind * spawnDistance;
+
+    // A place outside the level would only be deleted by the next physics step.
+    const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
+    if (position.x < 0.0f || position.y < 0.0f || position.x > physics.GetWidth() || position.y > physics.GetHeight())
+        return;
+
+    grm::SpawnInfo info;
+    info.position = position;
+    info.size = ReinforcementSize;
+    info.name = InfoOf(EnemyKind::Reinforcement).spawnName;
+    info.blocksCollision = true;
+    info.type = EntityType_Enemy;
+    const grm::Handle handle = world.CreateEntity<Enemies>(std::move(info), grm::SpawnRule_NoOverlap);
+    if (handle.uid == 0) return;
+
+    enemies.push_back(handle);
+    ++reinforcementCount;
+    Enemies* enemy = FindEnemy(handle);
+    enemy->SetReinforcement(true);
+    enemy->SetTarget(player);
+    SetUp(*enemy, EnemyKind::Reinforcement);
+}
+
+void EnemyManager::RemoveEnemy(grm::Handle enemy, int32_t groupId) {
+    if (!RemoveByUid(enemies, enemy))
+        grm::Log(grm::LogError, "No enemy removed from the enemy manager enemyhandle list");
+    if (groupId == -1) return;
+    if (groupId < 0 || size_t(groupId) >= groups.size() || !RemoveByUid(groups[size_t(groupId)], enemy))
+        grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
+}
+
+template <class Visit>
+int EnemyManager::VisitMates(int32_t groupId, grm::Handle self, Visit&& visit) const {
+    if (groupId < 0 || size_t(groupId) >= groups.size()) return 0;
+    const std::vector<grm::Handle>& group = groups[size_t(groupId)];
+    if (group.size() <= 1) return 0;
+    int count = 0;
+    for (grm::Handle handle : group) {
+        if (handle.uid == self.uid) continue;
+        if (const Enemies* mate = FindEnemy(handle)) {
+            visit(*mate);
+            ++count;
+        }
+    }
+    return count;
+}
+
+glm::vec2 EnemyManager::Separation(int32_t groupId, grm::Handle self) const {
+    const Enemies* own = FindEnemy(self);
+    if (!own) return glm::vec2(0.0f);
+    glm::vec2 sum(0.0f);
+    VisitMates(groupId, self, [&](const Enemies& mate) { sum += SeparationFrom(own->GetPosition(), mate.GetPosition()); });
+    return sum;
+}
+
+glm::vec2 EnemyManager::Alignment(int32_t groupId, grm::Handle self) const {
+    const Enemies* own = FindEnemy(self);
+    if (!own) return glm::vec2(0.0f);
+    glm::vec2 sum(0.0f);
+    const int others = VisitMates(groupId, self, [&](const Enemies& mate) { sum += mate.GetVelocity2D(); });
+    return AlignmentForce(sum, others, own->GetVelocity2D());
+}
+
+glm::vec2 EnemyManager::Cohesion(int32_t groupId, grm::Handle self) const {
+    const Enemies* own = FindEnemy(self);
+    if (!own) return glm::vec2(0.0f);
+    glm::vec2 sum(0.0f);
+    const int others = VisitMates(groupId, self, [&](const Enemies& mate) { sum += mate.GetPosition(); });
+    return CohesionForce(sum, others, own->GetPosition(), own->GetVelocity2D());
+}

@@ -1,0 +1,25 @@
+#include "screens/GameLoopState.h"
+
+#include "Core/Application.h"
+#include "Core/Input.h"
+#include "Core/Services.h"
+#include "World/World.h"
+#include "characters/Player.h"
+#include "screens/PausedState.h"
+#include "world/GameWorld.h"
+
+void GameLoopState::Enter() {
+    manager->StopMenuMusic();
+    manager->PlayBattleMusic();
+    grm::World* world = grm::GetWorld();
+    if (!world) return;
+    for (grm::Handle handle : world->GetEntitiesByName(GameWorld::PlayerName)) {
+        if (auto* player = dynamic_cast<Player*>(world->GetEntity(handle)))
+            grm::GetApplication().GetMenus().SetActiveMenu(player->GetHudMenu());
+    }
+}
+
+bool GameLoopState::Update(float) {
+    if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(PausedState::Name);
+    return true;
+}

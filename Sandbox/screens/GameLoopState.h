@@ -1,0 +1,18 @@
+#pragma once
+// GameLoopState: play. The world advances every frame; the player's display
+// menu is shown and the battle music plays. Entered from the home screen
+// (the first level is already built by then) and from the pause screen
+// (the world resumes where it stood); the space bar pauses.
+#include "Core/GameStates.h"
+
+class GameLoopState : public grm::GameStates {
+public:
+    static constexpr const char* Name = "GameLoopState";
+
+    GameLoopState() { name = Name; }
+
+    // Battle music (never restarted while it plays); every player's display becomes active.
+    void Enter() override;
+    // Space pauses; returns true (the world runs).
+    bool Update(float dt) override;
+};

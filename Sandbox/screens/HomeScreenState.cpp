@@ -1,0 +1,37 @@
+#include "screens/HomeScreenState.h"
+
+#include "Core/Application.h"
+#include "Core/Input.h"
+#include "Core/Services.h"
+#include "screens/GameLoopState.h"
+#include "screens/ScreenMenu.h"
+#include "world/GameWorld.h"
+
+namespace {
+constexpr glm::vec2 WindowSize{150.0f, 200.0f};
+constexpr glm::vec2 ButtonSize{100.0f, 50.0f};
+constexpr const char* MenuLevel = "Level_UI";
+} // namespace
+
+void HomeScreenState::BuildMenu() {
+    m_menu = BuildScreenMenu("Home screen", WindowSize,
+                             {
+                                 {"Start Game", {25.0f, 25.0f}, ButtonSize, [this] { manager->ChangeState(GameLoopState::Name); }},
+                                 {"Quit Game", {25.0f, 100.0f}, ButtonSize, QuitGame},
+                             });
+}
+
+void HomeScreenState::Enter() {
+    grm::Application& application = grm::GetApplication();
+    application.SetWorld<grm::World>(MenuLevel);
+    application.GetMenus().SetActiveMenu(m_menu);
+    manager->PlayMenuMusic();
+    manager->StopBattleMusic();
+}
+
+void HomeScreenState::Exit() { grm::GetApplication().SetWorld<GameWorld>(GameWorld::FirstLevel); }
+
+bool HomeScreenState::Update(float) {
+    if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(GameLoopState::Name);
+    return false;
+}

@@ -1,0 +1,189 @@
+// Enemy behaviour through the world's update: activation, the transitions of
+// each kind in the order they are tested, attack entry and giving up.
+#include "Sandbox/EnemyFixture.h"
+
+#include "ai/RangedAttackState.h"
+#include "ai/StateMachine.h"
+
+#include "Core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using test::EnemyLevel;
+
+TEST(EnemyStates, AnEnemyActsAtThreeHundredUnitsAndOnlyDriftsAtThreeHundredAndOne) {
+    struct Case {
+        float distance;
+        bool active;
+    } cases[] = {{300.0f, true}, {301.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        EnemyLevel level;
+        level.SpawnPlayer({700.0f, 500.0f});
+        const grm::Handle knight = level.SpawnEnemy("Enemy", {450.0f, 500.0f});
+        level.Manage({knight});
+        level.Frames(1); // 250 units away: steers, and hands the physics world a velocity
+        Enemies& enemy = level.Enemy(knight);
+
+        level.Player().SetPosition(enemy.GetPosition() + glm::vec2(c.distance, 0.0f));
+        const glm::vec2 velocity = enemy.GetVelocity2D();
+        const glm::vec2 position = enemy.GetPosition();
+        level.Frames(1);
+        EXPECT_EQ(enemy.GetVelocity2D() != velocity, c.active) << "steering ran";
+        if (!c.active) {
+            const glm::vec2 drift = position + velocity * EnemyLevel::kFrame * 0.01f;
+            EXPECT_NEAR(enemy.GetPosition().x, drift.x, 1e-3f);
+            EXPECT_NEAR(enemy.GetPosition().y, drift.y, 1e-3f);
+        }
+    }
+}
+
+TEST(EnemyStates, AChasingKnightStrikesOnlyInsideItsReachAndWandersOffWhenItLosesSight) {
+    // The knight first sees the player 60 units away and chases; then the
+    // player stands at the given distance, behind a wall or not.
+    struct Case {
+        float distance;
+        bool wallBetween;
+        const char* state;
+    } cases[] = {
+        {49.9f, false, "AttackState"},
+        {50.0f, false, "ChaseState"},
+        {40.0f, true, "WanderState"}, // losing sight is tested before the weapon's reach
+        {40.0f, false, "AttackState"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << (c.wallBetween ? " behind a wall" : ""));
+        EnemyLevel level;
+        level.SpawnPlayer({560.0f, 500.0f});
+        const grm::Handle knight = level.SpawnEnemy("Enemy", {500.0f, 500.0f});
+        level.Manage({knight});
+        level.Frames(1);
+        ASSERT_EQ(level.StateOf(knight), "ChaseState");
+
+        const glm::vec2 at = level.Enemy(knight).GetPosition();
+        level.Player().SetPosition(at + glm::vec2(c.distance, 0.0f));
+        if (c.wallBetween) level.SpawnWall(at + glm::vec2(20.0f, -8.0f), {16.0f, 32.0f});
+        level.Frames(1);
+        EXPECT_EQ(level.StateOf(knight), c.state);
+    }
+}
+
+TEST(EnemyStates, EnteringAttackTurnsTheVelocityIntoTheFacing) {
+    EnemyLevel level;
+    level.SpawnPlayer({700.0f, 500.0f});
+    const grm::Handle knight = level.SpawnEnemy("Enemy", {540.0f, 500.0f});
+    level.Manage({knight});
+    Enemies& enemy = level.Enemy(knight);
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 400 && level.StateOf(knight) != "AttackState"; ++frame) {
+        fastest = std::max(fastest, glm::length(enemy.GetVelocity2D()));
+        level.Frames(1);
+    }
+    ASSERT_EQ(level.StateOf(knight), "AttackState") << "the knight reached the player";
+    EXPECT_GT(fastest, 2.0f) << "chasing sped it up";
+    // Entry set the velocity to the unit facing; the same frame's steering
+    // changed it by at most maxForce / mass = 0.3.
+    EXPECT_NEAR(glm::length(enemy.GetVelocity2D()), 1.0f, Enemies::MaxForce / Enemies::Mass + 1e-4f);
+    EXPECT_NEAR(glm::length(enemy.GetFacing()), 1.0f, 1e-5f);
+}
+
+TEST(EnemyStates, AKnightClosesInOnAStandingPlayerAndStrikesIt) {
+    EnemyLevel level;
+    level.SpawnPlayer({600.0f, 500.0f});
+    const grm::Handle knight = level.SpawnEnemy("Enemy", {450.0f, 500.0f});
+    level.Manage({knight});
+    level.Frames(300); // 4.8 s
+    EXPECT_LT(glm::distance(level.Enemy(knight).GetPosition(), level.Player().GetPosition()), 50.0f);
+    EXPECT_LT(level.PlayerCharacter().GetHealth(), Characters::DefaultHealth);
+}
+
+TEST(EnemyStates, AReinforcementFourHundredUnitsAwayGivesUpAndRollsItsDrop) {
+    struct Case {
+        float distance;
+        bool givesUp;
+    } cases[] = {{400.0f, true}, {399.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        EnemyLevel level;
+        level.SpawnPlayer({600.0f, 500.0f});
+        EnemyManager& enemies = level.Manage({});
+        enemies.ConfigureSpawning(false, c.distance, 100.0f, 1, 0.0f);
+        enemies.SpawnReinforcement(); // straight behind the player, who faces +x
+        ASSERT_EQ(enemies.GetReinforcementCount(), 1);
+        const grm::Handle spawned = enemies.GetEnemies().back();
+        EXPECT_EQ(level.Enemy(spawned).GetPosition(), glm::vec2(600.0f - c.distance, 500.0f));
+        const uint32_t roll = grm::XorShift32::Next(level.Enemy(spawned).GetRandomState());
+
+        level.Frames(1);
+        EXPECT_EQ(level.EnemyAt(spawned) == nullptr, c.givesUp);
+        EXPECT_EQ(enemies.GetReinforcementCount(), c.givesUp ? 0 : 1);
+        EXPECT_EQ(enemies.GetEnemies().size(), c.givesUp ? 0u : 1u);
+        const Enemies::Drop drop = c.givesUp ? Enemies::DropFor(roll) : Enemies::Drop::Nothing;
+        EXPECT_EQ(level.CountNamed("HealthPickUp"), drop == Enemies::Drop::Health ? 1 : 0);
+        EXPECT_EQ(level.CountNamed("AmmoPickUp"), drop == Enemies::Drop::Ammo ? 1 : 0);
+    }
+}
+
+TEST(EnemyStates, RangedAttackReversesItsOrbitOnEntryForRollsZeroToNineteen) {
+    EnemyLevel level;
+    level.SpawnPlayer({600.0f, 500.0f});
+    const grm::Handle barbarian = level.SpawnEnemy("RangedEnemy", {500.0f, 500.0f});
+    level.Manage({barbarian});
+    for (uint32_t remainder = 0; remainder < 25; ++remainder) {
+        // A state whose first draw leaves this remainder mod 100.
+        uint32_t seed = 1;
+        while (grm::XorShift32::Next(seed) % 100 != remainder) ++seed;
+        RangedAttackState state(level.Enemy(barbarian), seed);
+        state.Enter();
+        EXPECT_EQ(state.GetOrbitDirection(), remainder < 20 ? -1.0f : 1.0f) << "remainder " << remainder;
+        EXPECT_GE(state.GetAimOffset(), 0.0f);
+        EXPECT_LT(state.GetAimOffset(), RangedAttackState::MaxAimOffset);
+    }
+}
+
+TEST(EnemyStates, BarbariansCircleAtAboutTwoThirdsOfTheirRangeAndShoot) {
+    EnemyLevel level;
+    level.SpawnPlayer({600.0f, 500.0f});
+    const grm::Handle barbarian = level.SpawnEnemy("RangedEnemy", {480.0f, 500.0f});
+    level.Manage({barbarian});
+    // Two seconds to settle into its orbit, then two more watched.
+    level.Frames(125);
+    ASSERT_EQ(level.StateOf(barbarian), "RangedAttackState");
+    float nearest = 1e9f, farthest = 0.0f;
+    for (int frame = 0; frame < 125 && level.world.FindEntity(level.player); ++frame) {
+        const float distance = glm::distance(level.Enemy(barbarian).GetPosition(), level.Player().GetPosition());
+        nearest = std::min(nearest, distance);
+        farthest = std::max(farthest, distance);
+        level.Frames(1);
+    }
+    EXPECT_NEAR(nearest, 0.66f * 150.0f, 20.0f);
+    EXPECT_NEAR(farthest, 0.66f * 150.0f, 20.0f);
+    const auto* target = dynamic_cast<Characters*>(level.world.FindEntity(level.player));
+    EXPECT_TRUE(!target || target->GetHealth() < Characters::DefaultHealth) << "its bullets hit";
+}
+
+TEST(EnemyStates, WithThePlayerGoneEnemiesCountItTenThousandAwayAndNeverLookItUp) {
+    EnemyLevel level;
+    level.SpawnPlayer({600.0f, 500.0f});
+    const grm::Handle knight = level.SpawnEnemy("Enemy", {500.0f, 500.0f});
+    level.Manage({knight});
+    level.Frames(2);
+    ASSERT_EQ(level.StateOf(knight), "ChaseState");
+    level.world.DeleteEntity(level.player);
+    level.Frames(1);
+    test::LogCapture log;
+    level.Frames(30);
+    Enemies& enemy = level.Enemy(knight);
+    EXPECT_FLOAT_EQ(enemy.DistanceSqToTarget(), Enemies::AbsentTargetDistanceSq);
+    EXPECT_EQ(level.StateOf(knight), "WanderState") << "an absent target is never seen";
+    EXPECT_TRUE(enemy.WasForceComputed(Enemies::Force_Wall)) << "still active";
+    EXPECT_FALSE(enemy.AttackWithWeapon());
+    EXPECT_EQ(log.Count("GetEntity called on entity with different UID"), 0);
+    EXPECT_TRUE(std::isfinite(enemy.GetVelocity2D().x) && std::isfinite(enemy.GetVelocity2D().y));
+}
+
+} // namespace
