@@ -2,6 +2,7 @@
 
 #include "Core/Application.h"
 #include "Core/Log.h"
+#include "Core/Services.h"
 #include "World/PhysicsWorld.h"
 #include "World/World.h"
 #include "world/GameWorld.h"
