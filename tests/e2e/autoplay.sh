@@ -7,7 +7,7 @@
 # message and exit code 1.
 set -euo pipefail
 game_dir="$1"
-out="$2"
+out="$(cd "$2" && pwd)"
 autoplay="$(dirname "$game_dir")/bin/grelm-autoplay"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd "$game_dir"

@@ -8,7 +8,7 @@
 #    a message naming the file and exit code 1 (never a crash).
 source "$(dirname "$0")/lib.bash"
 game_dir="$(cd "$1" && pwd)"
-out="$2"
+out="$(cd "$2" && pwd)"
 dir="$out/e2e-fault-files"
 log="$out/e2e-fault-files.log"
 trap 'kill "${GAME_PID:-}" 2>/dev/null || true' EXIT

@@ -5,7 +5,7 @@
 # recording, which then replays frame for frame.
 source "$(dirname "$0")/lib.bash"
 game_dir="$1"
-out="$2"
+out="$(cd "$2" && pwd)"
 log="$out/e2e-fault-signals.log"
 trap 'kill "${GAME_PID:-}" 2>/dev/null || true' EXIT
 
