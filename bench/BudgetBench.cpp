@@ -3,7 +3,8 @@
 // measurement has its baseline in the same run:
 //  BM_Level2Frame/1     one whole frame of "Level_2" in play with every enemy
 //                       awake (state machines and steering running); median
-//                       and p99 in ms as counters (goal: p99 under 2 ms).
+//                       and p99 of the thread's CPU time in ms as counters
+//                       (goal: p99 under 2 ms).
 //  BM_Level2Frame/0     baseline: the same level with the enemies dormant.
 //  BM_EmptyWorldFrame   baseline: a frame of the home screen's empty world.
 //  BM_EmptyWorldSwitch  baseline of BM_LoadLevel (LevelBench): destroying the
@@ -33,7 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -50,7 +51,13 @@ grm::ApplicationDesc Headless() {
     return desc;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// CPU time of this thread in ms: frames are timed by the CPU they use, so
+// that other work on a shared machine does not count.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
 
 double ResidentMegabytes() {
     long pages = 0, resident = 0;
@@ -105,9 +112,9 @@ void BM_Level2Frame(benchmark::State& state) {
         // death ends the level, which is then entered again.
         if (Player* player = FindPlayer()) player->ChangeHealth(player->GetMaxHealth());
         else EnterLevel(game, application, awake);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         application.Frame(FrameMs, &idle);
-        const double took = Milliseconds(std::chrono::steady_clock::now() - start);
+        const double took = ThreadMilliseconds() - start;
         state.SetIterationTime(took / 1000.0);
         samples.push_back(took);
     }
@@ -123,9 +130,9 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
     grm::Application application(Headless(), game.States(), grm::Application::Driven{});
     std::vector<double> samples;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         application.Frame();
-        const double took = Milliseconds(std::chrono::steady_clock::now() - start);
+        const double took = ThreadMilliseconds() - start;
         state.SetIterationTime(took / 1000.0);
         samples.push_back(took);
     }

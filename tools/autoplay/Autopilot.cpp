@@ -80,6 +80,9 @@ std::string AutoplayResult::Json() const {
     std::ostringstream out;
     out << "{\"seed\": " << seed << ", \"frames\": " << frames << ", \"levels\": [";
     for (size_t i = 0; i < levels.size(); ++i) out << (i ? ", " : "") << '"' << levels[i] << '"';
+    out << "], \"level_frames\": [";
+    for (size_t i = 0; i < levelStarts.size(); ++i)
+        out << (i ? ", " : "") << ((i + 1 < levelStarts.size() ? levelStarts[i + 1] : frames) - levelStarts[i]);
     out << "], \"ending\": \"" << ending << "\", \"kills\": " << kills << ", \"shots\": " << shots
         << ", \"health\": " << int(health) << ", \"peak_entities\": " << peakEntities
         << ", \"non_finite\": " << nonFinite << "}";
@@ -159,6 +162,7 @@ void Autopilot::NewLevel(grm::World& world) {
     m_progressFrames = 0;
     m_levelName = m_application.GetCurrentLevelName();
     m_result.levels.push_back(m_levelName);
+    m_result.levelStarts.push_back(m_result.frames);
 }
 
 bool Autopilot::ChooseGoal(grm::World& world, glm::vec2 playerCentre, glm::vec2& goal) {

@@ -30,6 +30,7 @@ struct AutoplayResult {
     uint32_t seed = 0;
     uint64_t frames = 0;
     std::vector<std::string> levels; // the levels played, in order
+    std::vector<uint64_t> levelStarts; // the frame each of them started at
     std::string ending = "limit";    // "objective", "death" or "limit"
     int kills = 0;                   // enemies that vanished after being hit
     int shots = 0;                   // cartridges the player's weapons used
