@@ -106,6 +106,10 @@ void BM_Level2Frame(benchmark::State& state) {
     application.Frame();
     EnterLevel(game, application, awake);
     const grm::InputFrame idle;
+    std::vector<std::pair<grm::Handle, glm::vec2>> places;
+    if (auto* world = dynamic_cast<GameWorld*>(grm::GetWorld()); world && world->GetEnemyManager())
+        for (grm::Handle handle : world->GetEnemyManager()->GetEnemies())
+            if (auto* enemy = world->FindEntity(handle)) places.emplace_back(handle, enemy->GetPosition());
     std::vector<double> samples;
     for (auto _ : state) {
         // The mage stands still and is healed between frames (untimed); a
@@ -119,6 +123,13 @@ void BM_Level2Frame(benchmark::State& state) {
         samples.push_back(took);
     }
     Percentiles(state, samples);
+    // How many enemies of the level have left their places: the check that they were awake.
+    size_t moved = 0;
+    if (auto* world = dynamic_cast<GameWorld*>(grm::GetWorld()))
+        for (const auto& [handle, place] : places)
+            if (auto* enemy = world->FindEntity(handle)) moved += enemy->GetPosition() != place;
+    state.counters["enemies_moved"] = double(moved);
+    state.counters["enemies"] = double(places.size());
     grm::ClearRunSeed();
     grm::SetLogPrinting(true);
 }

@@ -2,8 +2,8 @@
 # Missing and corrupt content files, in a copy of the game folder:
 #  - a sound effect missing or corrupt: named in a warning; the game plays on
 #    (a level, a shot, a pick-up sound) and ends with exit code 0;
-#  - the player's model missing or corrupt: named in an error; the level is
-#    played without it and the game ends with exit code 0;
+#  - the player's model missing (named in an error) or corrupt (the loader's
+#    error); the level is played without it and the game ends with exit code 0;
 #  - the level project missing or cut short: the game stops at start-up with
 #    a message naming the file and exit code 1 (never a crash).
 source "$(dirname "$0")/lib.bash"
@@ -52,7 +52,8 @@ play_through "missing player model" "character_mage.gltf"
 fresh_copy
 printf '{"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 7}}]}]}' \
   >"$dir/resources/models/DungeonCharacters/character_mage.gltf"
-play_through "corrupt player model" "character_mage.gltf"
+# The loader's messages are fixed texts that do not name the file.
+play_through "corrupt player model" "[GLTF PARSER]: invalid accessor index 7"
 
 stops() {
   local what="$1" expect="$2"

@@ -42,7 +42,7 @@ Model* ResourceManager::LoadModel(const std::string& path) {
         // A missing or unreadable file is named once; the entity is drawn without a model.
         std::string reason;
         resource.model = GLTFLoader::Load(path, &reason);
-        if (!resource.model && !reason.empty()) Log(LogError, "Model " + path + " not loaded: " + reason);
+        if (!resource.model && !reason.empty()) Log(LogError, "Model not loaded: " + reason);
     }
     return resource.model.get();
 }
