@@ -1,23 +1,22 @@
-// Grelm's game: registers the screens and runs the engine until the player
-// quits. Run it from the folder that holds resources/ (the build's game/).
-// A level project that cannot be read, or lacks a level or layer the game
-// needs, stops it with the reader's message and exit code 1.
+// Grelm's game: reads the command line, finds its resources, registers the
+// screens and runs the engine until the player quits. Exit codes: 0 after a
+// normal end (and --help, --version, SIGINT, SIGTERM), 1 when the game cannot
+// start or stops on an error, 2 for a bad command line.
 //
-// Command line (run/RunOptions.h): --seed N fixes the run's random numbers,
-// --record FILE writes the run when it ends (also after Escape, "Quit Game"
-// or SIGINT/SIGTERM), --headless runs without a window, and --replay FILE
-// plays a recording back headless and exits 0 when every frame matches, 1
-// naming the first frame that differs or why the file was refused. A wrong
-// command line exits with 2.
+// --seed N fixes the run's random numbers, --record FILE writes the run when
+// it ends (also after Escape, "Quit Game", SIGINT or SIGTERM), and --replay
+// FILE plays a recording back headless: exit 0 when every frame matches, 1
+// naming the first frame that differs or why the file was refused.
+#include "CommandLine.h"
 #include "Core/Application.h"
 #include "Core/Log.h"
 #include "Core/Random.h"
 #include "Core/Recording.h"
 #include "Game.h"
+#include "Installation.h"
 #include "run/QuitSignals.h"
 #include "run/Recorder.h"
 #include "run/Replay.h"
-#include "run/RunOptions.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,11 +35,12 @@ int Replay(const std::string& path) {
     return 0;
 }
 
-int Play(const RunOptions& options) {
+int Play(const CommandLineOptions& options) {
     if (options.seed) grm::SetRunSeed(*options.seed);
     Game game;
     grm::ApplicationDesc desc = Game::Describe();
-    if (options.headless) desc.platform = grm::Platform::Headless;
+    ApplyCommandLine(options, desc);
+    desc.guiSettingsFile = GuiSettingsFile();
     std::optional<Recorder> recorder;
     if (!options.recordPath.empty()) recorder.emplace(grm::RunSeed());
     try {
@@ -67,16 +67,19 @@ int Play(const RunOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    RunOptions options;
-    try {
-        options = ParseRunOptions(argc, argv);
-    } catch (const RunOptionsError& error) {
-        std::fprintf(stderr, "Sandbox: %s\n%s", error.what(), RunOptionsUsage());
+    const CommandLineOptions options =
+        ParseCommandLine({argv, static_cast<size_t>(argc)}, GameVersion(), DescribeResourcePlaces());
+    if (options.action == CommandLineOptions::Action::Error) {
+        std::fputs(options.text.c_str(), stderr);
         return 2;
     }
-    if (options.help) {
-        std::printf("%s", RunOptionsUsage());
+    if (options.action != CommandLineOptions::Action::Run) {
+        std::fputs(options.text.c_str(), stdout);
         return 0;
+    }
+    if (std::string missing = EnterResourceFolder(); !missing.empty()) {
+        std::fprintf(stderr, "%s: %s", GameName, missing.c_str());
+        return 1;
     }
     InstallQuitSignals();
     try {

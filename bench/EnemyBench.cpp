@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -138,21 +139,30 @@ struct EnemyScene {
     std::vector<Enemies*> enemies;
 };
 
+// Seconds of CPU time this thread has used.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_EnemyFrame(benchmark::State& state) {
     EnemyScene scene(int(state.range(0)));
     int64_t awake = 0;
     for (auto _ : state) {
+        // Timed by hand (thread CPU time), so the untimed physics step needs
+        // no pause and resume of the benchmark's own clocks.
+        const double start = ThreadSeconds();
         scene.EnemyFrame();
-        state.PauseTiming();
+        state.SetIterationTime(ThreadSeconds() - start);
         for (Enemies* enemy : scene.enemies)
             awake += enemy->DistanceSqToTarget() <= enemy->GetActiveRange() * enemy->GetActiveRange();
         scene.world.GetPhysicsWorld().Update(kDt);
-        state.ResumeTiming();
     }
     state.counters["awake"] = benchmark::Counter(double(awake), benchmark::Counter::kAvgIterations);
     state.counters["groups"] = double(scene.manager->GetGroups().size());
 }
-BENCHMARK(BM_EnemyFrame)->Arg(2000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyFrame)->Arg(2000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EnemyPhysics(benchmark::State& state) {
     EnemyScene scene(int(state.range(0)));

@@ -12,6 +12,7 @@
 //                        overlap test and blocking rule, contact collection,
 //                        then MoveProxy to the new box
 //   BM_Raycast           PhysicsWorld::Raycast, 256-unit rays from random points
+#include "Core/Random.h"
 #include "World/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -38,15 +39,10 @@ struct SceneBox {
     bool moving;
 };
 
-// 32-bit xorshift (13, 17, 5), as the game uses.
+// The engine's generator, with draws turned into floats in [low, high).
 struct Random {
-    uint32_t state = 2463534242u;
-    uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
+    grm::XorShift32 generator{2463534242u};
+    uint32_t Next() { return generator.Next(); }
     float Uniform(float low, float high) { return low + (high - low) * float(Next() >> 8) * (1.0f / 16777216.0f); }
 };
 

@@ -5,3 +5,14 @@ if(GRELM_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# What every test of a sanitizer build runs with (the scripts source the same
+# from scripts/sanitizer-env): leak reports from system libraries are
+# suppressed by scripts/lsan.supp; our own leaks and every other finding fail.
+set(GRELM_SANITIZER_ENV "")
+if(GRELM_SANITIZE)
+  set(GRELM_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+    "ASAN_OPTIONS=detect_leaks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()

@@ -8,10 +8,7 @@
 #include "Graphics/RenderFrontEnd.h"
 #include "World/Camera.h"
 #include "World/World.h"
-#if __has_include("screens/EndScreenState.h") // the screens land on their own branch
 #include "screens/EndScreenState.h"
-#define PLAYER_HAS_END_SCREEN 1
-#endif
 #include "weapons/RangedWeapons.h"
 
 namespace {
@@ -48,10 +45,8 @@ Player::~Player() {
     grm::Application& application = grm::GetApplication();
     grm::MenuManager& menus = application.GetMenus();
     menus.DeleteMenu(hudMenu);
-#ifdef PLAYER_HAS_END_SCREEN
     if (auto* end = dynamic_cast<EndScreenState*>(application.GetGameStates().GetState(EndScreenState::Name)))
         menus.SetActiveMenu(end->GetMenu());
-#endif
 }
 
 void Player::Initialize(grm::SpawnInfo info, const grm::Handle& handle) {

@@ -10,6 +10,7 @@
 #include "Core/DebugWindow.h"
 #include "Core/Maths.h"
 #include "Core/Random.h"
+#include "Core/StateHash.h"
 #include "World/World.h"
 
 namespace {
@@ -108,6 +109,17 @@ void Enemies::DrawDebugInfo() {
             grm::debug::Text(line.format, double(lastForces[line.force].x), double(lastForces[line.force].y));
 }
 
+void Enemies::HashState(grm::StateHash& hash) const {
+    Characters::HashState(hash);
+    hash.Add(stateMachine ? std::string_view(stateMachine->GetStateName()) : std::string_view());
+    hash.Add(moveDirection);
+    hash.Add(facing);
+    hash.Add(accumulatedForce);
+    hash.Add(health);
+    hash.Add(randomState);
+    hash.Add(groupId);
+}
+
 void Enemies::ApplyVelocity() { SetVelocity(moveDirection); }
 
 bool Enemies::AttackWithWeapon() {
@@ -167,23 +179,37 @@ glm::vec2 Enemies::DirectionToTarget() const {
 }
 
 bool Enemies::CanSeeTarget() const {
-    const std::optional<glm::vec2> at = TargetPosition();
-    if (!at) return false;
-    const glm::vec2 between = *at - GetPosition();
-    if (glm::dot(between, between) > sightRange * sightRange) return false;
-    const glm::vec2 direction = grm::NormalizeOr(between, glm::vec2(0.0f));
-    if (direction == glm::vec2(0.0f)) return true; // on the enemy's own corner
+    const grm::Entity* hunted = FindTarget();
+    if (!hunted) return false;
+    if (DistanceSqToTarget() > sightRange * sightRange) return false;
+    // Centre to centre: a ray from the corner offset toward the target could
+    // start inside a wall the enemy stands against and see through it.
+    const glm::vec2 from = GetPosition() + GetSize() * 0.5f;
+    const glm::vec2 between = hunted->GetPosition() + hunted->GetSize() * 0.5f - from;
+    const float length = glm::length(between);
+    if (length <= 0.0f) return true;
     const grm::World& world = *GetOwnerWorld();
+    const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
+    const grm::Ray2D sight{from, between / length};
+    // Seen unless a wall comes first; other things on the way (mates,
+    // bullets) do not hide the target. The nearest hit settles most cases.
     float t = 0.0f;
-    const grm::Handle hit =
-        world.GetPhysicsWorld().Raycast({GetPosition() + direction * SightRayOffset, direction}, sightRange, t);
-    const grm::Entity* first = world.FindEntity(hit);
-    return !first || first->GetType() != EntityType_Wall;
+    const grm::Handle first = physics.Raycast(sight, length, t);
+    if (first.uid == 0 || first == target) return true;
+    const grm::Entity* blocker = world.FindEntity(first);
+    if (blocker && blocker->GetType() == EntityType_Wall) return false;
+    for (grm::Handle hit : physics.RaycastAll(sight, length)) {
+        if (hit == target) return true;
+        const grm::Entity* entity = world.FindEntity(hit);
+        if (entity && entity->GetType() == EntityType_Wall) return false;
+    }
+    return true;
 }
 
 Weapons* Enemies::FindWeapon() const {
+    // The handle was given by EquipWeapon; while it is live it names that weapon.
     const grm::World* world = GetOwnerWorld();
-    return world ? dynamic_cast<Weapons*>(world->FindEntity(weapon)) : nullptr;
+    return world ? static_cast<Weapons*>(world->FindEntity(weapon)) : nullptr;
 }
 
 float Enemies::WeaponRange() const {

@@ -40,7 +40,6 @@ public:
     static constexpr float DefaultActiveRange = 300.0f; // world units
     static constexpr uint32_t HealthDropChance = 20;    // percent
     static constexpr uint32_t AmmoDropChance = 20;      // percent (one more in practice: 21)
-    static constexpr float SightRayOffset = 16.0f;      // the sight ray starts this far toward the target
     static constexpr float ModelScale = 16.0f;
     static constexpr glm::vec2 DropSize{16.0f, 16.0f};
 
@@ -72,6 +71,9 @@ public:
     void Update(float dt) override;
     // The entity's lines, then the state, group, velocity and last forces.
     void DrawDebugInfo() override;
+    // The entity's state plus the enemy's behaviour (state, steering,
+    // generator), so replays can tell where two runs part.
+    void HashState(grm::StateHash& hash) const override;
     // The drop roll, then the character's death (weapon and enemy deleted).
     // Rolls once per enemy however often it is called.
     void Die() override;
@@ -92,8 +94,9 @@ public:
     // Squared distance between the enemy's and the target's corners, or
     // AbsentTargetDistanceSq when the target no longer exists.
     float DistanceSqToTarget() const;
-    // Within sightRange, and the sight ray toward the target hits no wall
-    // first. An absent target is never seen.
+    // Within sightRange (corner to corner), and no wall lies on the line from
+    // the enemy's centre to the target's centre before the target. An absent
+    // target is never seen.
     bool CanSeeTarget() const;
     bool CannotSeeTarget() const { return !CanSeeTarget(); }
     // The weapon exists and the target is nearer than its range.

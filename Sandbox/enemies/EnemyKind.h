@@ -3,6 +3,7 @@
 // when the enemy manager sets it up: its state set, weapon, model and ranges
 // (world units). Level enemies come from the level file; reinforcements are
 // spawned by the manager behind the player.
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -38,7 +39,7 @@ inline const EnemyKindInfo& InfoOf(EnemyKind kind) { return EnemyKinds[static_ca
 
 // The kind a spawn name stands for; none for any other name.
 inline std::optional<EnemyKind> EnemyKindByName(std::string_view name) {
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < std::size(EnemyKinds); ++i)
         if (name == EnemyKinds[i].spawnName) return static_cast<EnemyKind>(i);
     return std::nullopt;
 }

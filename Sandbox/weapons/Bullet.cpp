@@ -6,6 +6,7 @@
 #include "Graphics/RenderFrontEnd.h"
 #include "World/World.h"
 #include "characters/Characters.h"
+#include "weapons/Reach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,42 +85,17 @@ bool Bullet::HasHit(grm::Handle character) const {
 }
 
 void Bullet::Explode() {
-    grm::World* world = grm::GetWorld();
-    grm::PhysicsWorld& physics = world->GetPhysicsWorld();
     const float r = explosionRadius;
     const glm::vec2 centre = GetPosition();
-    // The square of edge 2r centred on the blast.
-    const std::vector<grm::Handle> handles = physics.GetHandlesInCells(physics.GetCells(centre - glm::vec2(r), glm::vec2(2.0f * r)));
-    // A box filed in several cells is listed once per cell: hurt it once.
-    std::vector<grm::Handle> struck;
-    for (grm::Handle handle : handles) {
-        if (std::find(struck.begin(), struck.end(), handle) != struck.end()) continue;
-        const grm::PhysicsObject* object = physics.GetPhysicsObject(handle);
-        auto* character = object ? dynamic_cast<Characters*>(world->GetEntity(object->GetEntity())) : nullptr;
-        if (!character) continue;
+    for (Characters* character : CharactersWithin(centre, r)) {
         const glm::vec2 diff = character->GetPosition() - centre;
         const float distanceSq = glm::dot(diff, diff);
-        if (distanceSq >= r * r) continue;
-        struck.push_back(handle);
-
-        // A wall on the ray between the blast and the character shields it;
-        // walls beyond the character do not.
-        bool shielded = false;
-        if (distanceSq > 0.0f) {
-            const float distance = std::sqrt(distanceSq);
-            const grm::Ray2D ray{centre + ExplosionRayStart * (diff / distance), diff / distance};
-            const float reach = distance - ExplosionRayStart;
-            for (grm::Handle hit : physics.RaycastAll(ray, r)) {
-                const grm::Entity* blocker = world->GetEntity(hit);
-                if (!blocker || blocker->GetType() != EntityType_Wall) continue;
-                const grm::PhysicsObject* wall = physics.GetPhysicsObject(blocker->GetPhysicsHandle());
-                float t = 0.0f;
-                if (wall && grm::PhysicsWorld::RayBoxIntersect(*wall, ray, t) && t < reach) {
-                    shielded = true;
-                    break;
-                }
-            }
-        }
+        // A wall on the line from the blast to the character shields it
+        // (the line starts a little out from the blast, clear of the wall the
+        // bullet struck).
+        const float distance = std::sqrt(distanceSq);
+        const bool shielded = distance > ExplosionRayStart &&
+                              WallBetween(centre + ExplosionRayStart * (diff / distance), character->GetPosition());
         if (!shielded) character->ChangeHealth(-(1.0f - distanceSq / (r * r)) * damage);
     }
 }

@@ -2,12 +2,9 @@
 
 #include "Core/Maths.h"
 #include "Core/Services.h"
-#include "EntityTypes.h"
 #include "World/World.h"
 #include "characters/Characters.h"
-
-#include <algorithm>
-#include <vector>
+#include "weapons/Reach.h"
 
 void Melee::Update(float dt) {
     cooldown -= dt;
@@ -28,13 +25,9 @@ bool Melee::AttackTarget(Characters& target) {
     const glm::vec2 diff = target.GetPosition() - GetPosition();
     if (world && glm::dot(diff, diff) < range * range) {
         const glm::vec2 dir = grm::NormalizeOr(diff, holder->GetFacing());
-        if (glm::dot(dir, holder->GetFacing()) > coneCosine) {
-            const grm::Ray2D ray{holder->GetPosition() + holder->GetSize() * 0.5f, dir};
-            float t = 0.0f;
-            const grm::Handle hit = world->GetPhysicsWorld().Raycast(ray, range, t);
-            const grm::Entity* blocker = hit.uid != 0 ? world->GetEntity(hit) : nullptr;
-            if (!blocker || blocker->GetType() != EntityType_Wall) target.ChangeHealth(-damage);
-        }
+        const glm::vec2 centre = holder->GetPosition() + holder->GetSize() * 0.5f;
+        if (glm::dot(dir, holder->GetFacing()) > coneCosine && !WallBetween(centre, target.GetPosition()))
+            target.ChangeHealth(-damage);
     }
     cooldown = attackInterval;
     return true;
@@ -42,31 +35,15 @@ bool Melee::AttackTarget(Characters& target) {
 
 bool Melee::Attack() {
     if (cooldown > 0.0f) return false;
-    grm::World* world = grm::GetWorld();
-    if (!world) return false;
-    grm::PhysicsWorld& physics = world->GetPhysicsWorld();
-    // The square of edge 2 x range centred on the weapon.
-    const glm::vec2 reach(range);
-    const std::vector<grm::Handle> handles = physics.GetHandlesInCells(physics.GetCells(GetPosition() - reach, 2.0f * reach));
-    // A box filed in several cells is listed once per cell: hit it once.
-    std::vector<grm::Handle> struck;
-    for (grm::Handle handle : handles) {
-        const grm::PhysicsObject* object = physics.GetPhysicsObject(handle);
-        auto* character = object ? dynamic_cast<Characters*>(world->GetEntity(object->GetEntity())) : nullptr;
-        if (!character || std::find(struck.begin(), struck.end(), handle) != struck.end()) continue;
-        const glm::vec2 diff = character->GetPosition() - GetPosition();
-        if (glm::dot(diff, diff) >= range * range) continue;
+    for (Characters* character : CharactersWithin(GetPosition(), range)) {
         Characters* holder = FindOwner();
         if (!holder) return false;
+        const glm::vec2 diff = character->GetPosition() - GetPosition();
         const glm::vec2 dir = grm::NormalizeOr(diff, glm::vec2(0.0f));
         if (glm::dot(dir, grm::NormalizeOr(holder->GetFacing(), glm::vec2(0.0f))) <= coneCosine) continue;
-        // Unlimited ray: the whole level is the longest distance it can go.
-        float t = 0.0f;
-        const float unlimited = physics.GetWidth() + physics.GetHeight();
-        const grm::Handle hit = physics.Raycast(grm::Ray2D{GetPosition() + SweepRayStart * dir, dir}, unlimited, t);
-        const grm::Entity* blocker = hit.uid != 0 ? world->GetEntity(hit) : nullptr;
-        if (!blocker || blocker->GetType() != EntityType_Wall) character->ChangeHealth(-damage);
-        struck.push_back(handle);
+        const bool shielded = glm::length(diff) > SweepRayStart &&
+                              WallBetween(GetPosition() + SweepRayStart * dir, character->GetPosition());
+        if (!shielded) character->ChangeHealth(-damage);
     }
     cooldown = attackInterval;
     return true;

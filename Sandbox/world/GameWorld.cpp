@@ -66,6 +66,8 @@ GameWorld::GameWorld() = default;
 
 GameWorld::~GameWorld() {
     DestroyEntities();
+    // The enemy manager is released here: after the enemies, which unregister
+    // from it, and before the timer manager, from which it deletes its timers.
     m_enemyManager.reset();
 }
 

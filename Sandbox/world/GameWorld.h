@@ -49,8 +49,8 @@ public:
     static constexpr glm::vec3 FillLightColour{0.05f, 0.07f, 0.153f};
 
     GameWorld();
-    // Destroys the entities, then the enemy manager (which they unregister
-    // from), then the rest of the world (the manager's timers live there).
+    // Destroys the level's entities first, so that level parts that outlive
+    // them but need the timers (the enemy manager) go in between.
     ~GameWorld() override;
 
     // Loads the level (see above) and logs how long it took (information).

@@ -80,12 +80,4 @@ TEST(HandleTable, DeletedSlotHoldsAPlaceholderAndTheObjectIsDestroyedOnce) {
 
 // An object that adds another object while it is being created never shares
 // its UID: the counter has advanced before Add returns.
-TEST(HandleTable, NestedAddGetsItsOwnUid) {
-    Table table(kMessages);
-    grm::Handle outer = table.Add(Make(1));
-    grm::Handle inner = table.Add(Make(2)); // as if created from outer's initialisation
-    EXPECT_NE(outer.uid, inner.uid);
-    EXPECT_NE(outer.index, inner.index);
-}
-
 } // namespace

@@ -10,6 +10,7 @@
 #include "Core/Services.h"
 #include "Graphics/RenderBackend.h"
 #include "support/AssertCapture.h"
+#include "support/SdlEvents.h"
 #include "support/TestSupport.h"
 #include "World/Camera.h"
 #include "World/World.h"
@@ -17,7 +18,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -34,23 +34,10 @@ grm::ApplicationDesc HeadlessDesc(void (*onStart)(), float fixedDt = 16.0f) {
     return desc;
 }
 
-void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
+using test::PushKey;
 
-void PushMouseButton(bool down) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
+// The left mouse button (the fire action) going down or up.
+void PushMouseButton(bool down) { test::PushMouseButton(SDL_BUTTON_LEFT, down); }
 
 // A short-lived projectile.
 class Shot : public grm::Entity {

@@ -13,13 +13,21 @@ std::vector<std::string> g_calls;
 
 struct RecordingState : grm::GameStates {
     RecordingState(const char* stateName, bool runWorld) : runsWorld(runWorld) { name = stateName; }
-    void Enter() override { g_calls.push_back(name + " Enter"); }
-    void Exit() override { g_calls.push_back(name + " Exit"); }
+    void Enter() override {
+        g_calls.push_back(name + " Enter");
+        if (!onEnter.empty()) manager->ChangeState(onEnter);
+    }
+    void Exit() override {
+        g_calls.push_back(name + " Exit");
+        if (!onExit.empty()) manager->ChangeState(onExit);
+    }
     bool Update(float dt) override {
         g_calls.push_back(name + " Update " + std::to_string(static_cast<int>(dt)));
         return runsWorld;
     }
     bool runsWorld;
+    std::string onEnter; // a state to request from Enter
+    std::string onExit;  // a state to request from Exit
 };
 
 class GameStateManagerTest : public ::testing::Test {
@@ -70,6 +78,48 @@ TEST_F(GameStateManagerTest, ChangingToTheCurrentStateExitsAndEntersIt) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"GameLoopState Exit", "GameLoopState Enter"}));
 }
 
+// A request made while a change is applied belongs to the next frame: the
+// change under way completes, and every entered state is later exited.
+TEST_F(GameStateManagerTest, ARequestFromEnterOrExitIsAppliedAtTheNextFramesEnd) {
+    struct Case {
+        const char* requestedIn;
+        std::vector<std::string> firstFrame;
+        std::vector<std::string> secondFrame;
+    };
+    const Case cases[] = {
+        {"Enter",
+         {"HomeScreenState Exit", "GameLoopState Enter"},
+         {"GameLoopState Exit", "PausedState Enter"}},
+        {"Exit",
+         {"HomeScreenState Exit", "GameLoopState Enter"},
+         {"GameLoopState Exit", "PausedState Enter"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requestedIn);
+        grm::GameStateManager frames;
+        RecordingState home{"HomeScreenState", false}, play{"GameLoopState", true}, pause{"PausedState", false};
+        frames.AddState(&home);
+        frames.AddState(&play);
+        frames.AddState(&pause);
+        (std::string(c.requestedIn) == "Enter" ? play.onEnter : home.onExit) = "PausedState";
+        frames.ChangeState("HomeScreenState");
+        frames.ChangeState("GameLoopState");
+        g_calls.clear();
+        frames.ApplyPendingChange();
+        EXPECT_EQ(g_calls, c.firstFrame);
+        EXPECT_EQ(frames.GetCurrent(), &play);
+        play.onEnter.clear();
+        home.onExit.clear();
+        g_calls.clear();
+        frames.ApplyPendingChange();
+        EXPECT_EQ(g_calls, c.secondFrame);
+        EXPECT_EQ(frames.GetCurrent(), &pause);
+        g_calls.clear();
+        frames.ApplyPendingChange();
+        EXPECT_TRUE(g_calls.empty()) << "nothing left pending";
+    }
+}
+
 TEST_F(GameStateManagerTest, UnknownAndDuplicateNamesAreRefused) {
     test::LogCapture log;
     manager.ChangeState("HomeScreenState");
@@ -84,6 +134,20 @@ TEST_F(GameStateManagerTest, UnknownAndDuplicateNamesAreRefused) {
     EXPECT_EQ(manager.GetState("GameLoopState"), &play);
     EXPECT_EQ(impostor.manager, &manager);
     EXPECT_EQ(manager.GetState("Nope"), nullptr);
+}
+
+TEST(GameStateManagerMusic, SettingTheAudioDecodesBothTracksBeforeEitherPlays) {
+    grm::Audio audio;
+    audio.Init();
+    grm::GameStateManager manager;
+    test::LogCapture log;
+    manager.SetAudio(&audio);
+    // Resources are read relative to the game folder the tests run in.
+    EXPECT_TRUE(audio.GetSystem()->IsDecoded(grm::MenuMusicPath));
+    EXPECT_TRUE(audio.GetSystem()->IsDecoded(grm::BattleMusicPath));
+    EXPECT_TRUE(log.Messages().empty()) << "both tracks exist and decode";
+    EXPECT_EQ(audio.GetSystem()->LiveSoundCount(), 0) << "nothing plays yet";
+    manager.SetAudio(nullptr);
 }
 
 TEST(GameStateManagerMusic, TracksStartOnceAndStopIdempotently) {

@@ -53,11 +53,13 @@ std::string WriteTone(const std::string& name, float seconds, float amplitude, f
 // 16-bit stereo frames, and returns the left channel of that output.
 class DiskOutput {
 public:
-    explicit DiskOutput(const std::string& name) : m_path(test::OutputPath(name + ".raw")) {
+    explicit DiskOutput(const std::string& name, grm::sound::Output output = grm::sound::Output::Device)
+        : m_path(test::OutputPath(name + ".raw")) {
+        std::remove(m_path.c_str());
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
         SDL_setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
         SDL_setenv("SDL_DISKAUDIODELAY", "5", 1); // faster than real time
-        system = std::make_unique<grm::sound::System>(32);
+        system = std::make_unique<grm::sound::System>(32, output);
     }
     ~DiskOutput() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
@@ -124,6 +126,25 @@ TEST(SoundLayer, LoopingTrackKeepsSoundingPastItsLength) {
     EXPECT_GT(last - first, static_cast<size_t>(0.45f * kRate)) << "sounded for more than four times its length";
 }
 
+// A muted system opens no device even where one is configured (here the
+// disk driver), yet sounds still start, play their length and end.
+TEST(SoundLayer, MutedSystemOpensNoDeviceButSoundsStillPlayAndEnd) {
+    std::string tone = WriteTone("muted.wav", 0.1f, 0.5f, 440.0f);
+    DiskOutput out("muted", grm::sound::Output::Muted);
+    EXPECT_EQ(out.system->DriverName(), "dummy");
+    grm::sound::Sound sound = out.system->PlaySound(tone);
+    sound.SetLoopCount(1);
+    out.system->Update();
+    EXPECT_TRUE(sound.IsPlaying());
+    for (int i = 0; i < 400 && sound.IsPlaying(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        out.system->Update();
+    }
+    EXPECT_FALSE(sound.IsPlaying()) << "a muted sound ends after its length";
+    EXPECT_EQ(out.system->LiveSoundCount(), 0);
+    EXPECT_EQ(out.FileFrames(), 0u) << "nothing reached the configured output";
+}
+
 TEST(SoundLayer, GroupVolumeHalvesTheLevel) {
     std::string tone = WriteTone("volume.wav", 0.1f, 0.5f, 440.0f);
     int peaks[2];
@@ -186,7 +207,7 @@ TEST(SoundLayer, ReleasedTrackFallsSilentAndIsFreed) {
     EXPECT_EQ(Peak(samples, releasedAt + 4096, samples.size()), 0);
 }
 
-TEST(SoundLayer, MissingFileIsSilentAndLoggedOnce) {
+TEST(SoundLayer, MissingFileIsSilentAndNamedInOneWarning) {
     test::LogCapture log;
     DiskOutput out("missing");
     grm::sound::Sound a = out.system->PlaySound("./no/such/file.mp3");
@@ -197,9 +218,42 @@ TEST(SoundLayer, MissingFileIsSilentAndLoggedOnce) {
     EXPECT_FALSE(a.IsPlaying());
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_EQ(out.system->LiveSoundCount(), 0);
-    int warnings = 0;
-    for (const auto& [severity, text] : log.Messages()) warnings += severity == grm::LogWarning && text.find("file.mp3") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.Messages(), (std::vector<std::pair<int, std::string>>{
+                                  {grm::LogWarning, "Cannot play sound \"./no/such/file.mp3\": the file is missing"}}));
+}
+
+TEST(SoundLayer, AFileThatIsNotASoundIsNamedWithTheDecoderReason) {
+    std::string path = test::OutputPath("not-a-sound.mp3");
+    std::ofstream(path) << "plain text, not audio";
+    test::LogCapture log;
+    DiskOutput out("not-a-sound");
+    out.system->PlaySound(path);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    const std::string prefix = "Cannot play sound \"" + path + "\": ";
+    EXPECT_EQ(log.Messages()[0].second.rfind(prefix, 0), 0u) << log.Messages()[0].second;
+    EXPECT_GT(log.Messages()[0].second.size(), prefix.size()) << "the decoder's reason follows";
+    EXPECT_EQ(log.Messages()[0].second.find("NULL src"), std::string::npos);
+}
+
+TEST(SoundLayer, PreloadDecodesOnceAndPlayingLaterReusesIt) {
+    std::string tone = WriteTone("preload.wav", 0.1f, 0.25f, 440.0f);
+    test::LogCapture log;
+    DiskOutput out("preload");
+    out.system->Preload(tone);
+    out.system->Preload("./no/such/track.mp3");
+    EXPECT_TRUE(out.system->IsDecoded(tone));
+    EXPECT_FALSE(out.system->IsDecoded("./no/such/track.mp3"));
+    EXPECT_EQ(out.system->LiveSoundCount(), 0) << "preloading plays nothing";
+    // The file is gone by the time it is played: the decoded copy plays.
+    std::remove(tone.c_str());
+    grm::sound::Sound sound = out.system->PlaySound(tone);
+    sound.SetLoopCount(1);
+    out.system->PlaySound("./no/such/track.mp3");
+    out.system->Update();
+    out.Advance(0.2f);
+    auto samples = out.Finish();
+    EXPECT_GT(Peak(samples, 0, samples.size()), 5000);
+    EXPECT_EQ(log.Messages().size(), 1u) << "the missing track was reported once, at preload";
 }
 
 TEST(SoundLayer, FinishedEffectsAreFreed) {

@@ -143,6 +143,13 @@ TEST_F(GLTFLoader, SharedTexturesAndMaterialsWithoutPbrBlock) {
     EXPECT_NE(mesh.primitives[0].meshHandle, mesh.primitives[1].meshHandle);
 }
 
+TEST_F(GLTFLoader, AnEmptyMetallicRoughnessBlockTakesGltfsWhiteDefault) {
+    grm::ModelBlock model = LoadFixture("empty_pbr.gltf");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(OnlyPrimitive(*model).material.color, glm::vec3(1.0f));
+    EXPECT_EQ(OnlyPrimitive(*model).material.textureHandle, 0u);
+}
+
 TEST_F(GLTFLoader, InterleavedVerticesAndNormalisedTexcoords) {
     // Stride 28: position, uv as unsigned shorts, normal; and position, normal, uv as unsigned bytes.
     grm::ModelBlock model = LoadFixture("interleaved.glb");

@@ -27,8 +27,6 @@ TEST(ResourceManager, HandlesFollowTheTablePatternAndPathsAreExact) {
     EXPECT_FALSE(second.alreadyLoaded);
     EXPECT_EQ(again.handle, first.handle);
     EXPECT_TRUE(again.alreadyLoaded);
-    EXPECT_EQ(resources.GetResource(first.handle)->refCount, 2);
-    EXPECT_EQ(resources.GetResource(second.handle)->refCount, 1);
 
     test::LogCapture log;
     for (Handle stale : {Handle{0, 2}, Handle{7, 1}, grm::NullHandle}) {
@@ -51,7 +49,6 @@ TEST(ResourceManager, LevelsAreReadOnce) {
     WriteText(path, "not a level any more");
     EXPECT_EQ(resources.LoadLevel(path), level);
     EXPECT_EQ(resources.GetLevelProject(level)->getLevel("Level_0").pxWid(), 128);
-    EXPECT_EQ(resources.GetResource(level)->refCount, 2);
 }
 
 TEST(ResourceManager, AnUnreadableLevelThrowsAndKeepsAnEmptyProject) {
@@ -82,7 +79,6 @@ TEST(ResourceManager, ModelsAreLoadedOnceAndFailuresStayCached) {
     // A second load returns the same model without reading the file again.
     std::filesystem::remove(good);
     EXPECT_EQ(resources.LoadModel(good), model);
-    EXPECT_EQ(resources.GetResource({0, 1})->refCount, 2);
 
     test::LogCapture log;
     EXPECT_EQ(resources.LoadModel(bad), nullptr);

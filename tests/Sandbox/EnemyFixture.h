@@ -13,7 +13,7 @@
 #include "Core/ServiceRegistry.h"
 #include "Graphics/RenderBackend.h"
 #include "ResourceManager/ResourceManager.h"
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 #include "support/TestSupport.h"
 
 #include <memory>

@@ -5,6 +5,8 @@
 #include "Core/Services.h"
 #include "support/GameSession.h"
 
+#include "Core/Services.h"
+
 #include "Core/Log.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "World/Camera.h"
@@ -72,11 +74,13 @@ TEST(GameWorld, EntitiesHangDownFromTheTopLeftOfTheirCell) {
     EXPECT_EQ(Boxes({"Player", "Objective", "Enemy", "Torch"}), (std::vector<Box>{
                                                                       {"Player", {48, 304}, {16, 16}},
                                                                       {"Objective", {80, 288}, {16, 32}},
+                                                                      {"Enemy", {160, 0}, {16, 16}},
+                                                                      {"Enemy", {176, 0}, {16, 16}},
                                                                   }))
-        << "enemies join with the enemy manager; unknown identifiers are ignored";
+        << "unknown identifiers are ignored";
     ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_THAT(log.Messages().front().second, testing::MatchesRegex("Level \"Level_1\" loaded in [0-9.]+ ms \\(3 entities\\)"))
-        << "the player, its staff and the objective";
+    EXPECT_THAT(log.Messages().front().second, testing::MatchesRegex("Level \"Level_1\" loaded in [0-9.]+ ms \\(7 entities\\)"))
+        << "the player, its staff, the objective and two knights with their axes";
     EXPECT_EQ(grm::GetCamera().GetTarget(), game.GetPlayer()->GetHandle());
     EXPECT_FLOAT_EQ(grm::GetCamera().GetDistance(), 300.0f);
     EXPECT_FLOAT_EQ(grm::GetCamera().GetPitch(), glm::radians(10.0f));
@@ -90,7 +94,8 @@ TEST(GameWorld, ALevelNeedsExactlyOnePlayer) {
     EXPECT_EQ(grm::GetWorld()->GetEntitiesByName("Player").size(), 2u) << "the players that were created stay";
     EXPECT_TRUE(Boxes({"ArPickUp", "Objective"}).empty()) << "loading stops after the players";
     EXPECT_FALSE(Boxes({"Wall"}).empty());
-    EXPECT_TRUE(grm::GetCamera().IsDetached()) << "the camera is not re-targeted";
+    for (grm::Handle player : grm::GetWorld()->GetEntitiesByName("Player"))
+        EXPECT_NE(grm::GetCamera().GetTarget(), player) << "the camera is not re-targeted";
 }
 
 TEST(GameWorld, ObjectivesLeadThroughTheLevelsAndTheLastOneEndsTheGame) {

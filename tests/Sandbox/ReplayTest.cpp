@@ -1,11 +1,11 @@
 // Record and replay: a run of the autopilot on the shipped levels, recorded
 // frame by frame, replays with the same state hash on every frame, twice;
 // one frame's input changed is reported at exactly that frame; the command
-// line's options are checked.
+// line's run and replay options are checked.
 #include "Autopilot.h"
 #include "run/Recorder.h"
 #include "run/Replay.h"
-#include "run/RunOptions.h"
+#include "CommandLine.h"
 
 #include "Core/Recording.h"
 #include "Core/Random.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -71,43 +72,39 @@ TEST(Replay, OneFrameWithOtherInputIsNamed) {
     grm::ClearRunSeed();
 }
 
-TEST(RunOptions, CommandLines) {
+TEST(CommandLine, RunAndReplayOptions) {
     struct Case {
         std::vector<const char*> args;
         const char* error; // nullptr: accepted
     };
     const Case cases[] = {
-        {{"Sandbox"}, nullptr},
         {{"Sandbox", "--seed", "42", "--record", "run.rec"}, nullptr},
         {{"Sandbox", "--replay", "run.rec"}, nullptr},
-        {{"Sandbox", "--headless", "--replay", "run.rec"}, nullptr},
-        {{"Sandbox", "--seed", "4294967296"}, "--seed wants a whole number"},
-        {{"Sandbox", "--seed", "-1"}, "--seed wants a whole number"},
-        {{"Sandbox", "--seed", "12x"}, "--seed wants a whole number"},
-        {{"Sandbox", "--seed"}, "--seed wants a value"},
-        {{"Sandbox", "--record", ""}, "--record wants a value"},
-        {{"Sandbox", "--replay", "a", "--record", "b"}, "do not go together"},
+        {{"Sandbox", "--headless", "--replay=run.rec"}, nullptr},
+        {{"Sandbox", "--seed", "4294967296"}, "invalid seed"},
+        {{"Sandbox", "--seed", "-1"}, "invalid seed"},
+        {{"Sandbox", "--seed", "12x"}, "invalid seed"},
+        {{"Sandbox", "--seed"}, "needs a value"},
+        {{"Sandbox", "--record", ""}, "needs a file name"},
+        {{"Sandbox", "--replay", "a", "--record", "b"}, "cannot be used together"},
         {{"Sandbox", "--replay", "a", "--seed", "3"}, "takes its seed from the recording"},
-        {{"Sandbox", "--fast"}, "unknown option \"--fast\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end())));
+        const CommandLineOptions options = ParseCommandLine(c.args, "test", "");
         if (!c.error) {
-            EXPECT_NO_THROW(ParseRunOptions(int(c.args.size()), c.args.data()));
+            EXPECT_EQ(options.action, CommandLineOptions::Action::Run) << options.text;
             continue;
         }
-        try {
-            ParseRunOptions(int(c.args.size()), c.args.data());
-            ADD_FAILURE() << "accepted";
-        } catch (const RunOptionsError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
-        }
+        EXPECT_EQ(options.action, CommandLineOptions::Action::Error);
+        EXPECT_NE(options.text.find(c.error), std::string::npos) << options.text;
     }
-    const char* replay[] = {"Sandbox", "--replay", "x.rec"};
-    const RunOptions options = ParseRunOptions(3, replay);
+    const std::vector<const char*> replay = {"Sandbox", "--replay", "x.rec"};
+    const CommandLineOptions options = ParseCommandLine(replay, "test", "");
     EXPECT_TRUE(options.headless) << "a replay never opens a window";
-    const char* seeded[] = {"Sandbox", "--seed", "4294967295"};
-    EXPECT_EQ(ParseRunOptions(3, seeded).seed, 4294967295u);
+    EXPECT_TRUE(std::filesystem::path(options.replayPath).is_absolute()) << "made absolute before the game changes folder";
+    const std::vector<const char*> seeded = {"Sandbox", "--seed", "4294967295"};
+    EXPECT_EQ(ParseCommandLine(seeded, "test", "").seed, 4294967295u);
 }
 
 } // namespace

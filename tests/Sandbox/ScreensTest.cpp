@@ -5,6 +5,8 @@
 #include "Core/Services.h"
 #include "support/GameSession.h"
 
+#include "Core/Services.h"
+
 #include "Core/Menus.h"
 #include "characters/Player.h"
 #include "world/GameWorld.h"
@@ -126,13 +128,8 @@ TEST(Screens, TheEndScreenLeadsHomeAndQuitEndsTheGame) {
     EXPECT_EQ(game.CurrentState(), "HomeScreenState");
     EXPECT_EQ(game.App().GetMenus().GetActiveMenu(), game.GetGame().Home().GetMenu());
 
-    grm::MenuManager& menus = game.App().GetMenus();
-    const grm::MenuWindow& window = menus.GetMenu(menus.GetActiveMenu())->windows.front();
-    const grm::MenuButton& quit = window.buttons.back();
-    game.MouseMove(window.position + quit.position + quit.size * 0.5f);
-    game.Frame();
-    game.MouseButton(SDL_BUTTON_LEFT, true);
-    EXPECT_FALSE(game.Frames(2)) << "the frame loop ends after the click";
+    EXPECT_FALSE(game.ClickButton("Quit Game")) << "the frame loop ends with the frame of the click";
+    EXPECT_FALSE(game.Frame());
 }
 
 // A project without a level or layer the game needs stops start-up with the

@@ -1,6 +1,6 @@
 #include "ai/Steering.h"
 
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "Core/Log.h"
 #include "Core/ServiceRegistry.h"
 #include "Graphics/RenderFrontEnd.h"
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The entity's debug lines, captured through Dear ImGui's text logging.
 #include "World/World.h"
 
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -4,7 +4,7 @@
 #include "Core/Log.h"
 #include "Core/ServiceRegistry.h"
 #include "ResourceManager/ResourceManager.h"
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "Core/Log.h"
 #include "Graphics/RenderFrontEnd.h"
-#include "World/WorldFixtures.h"
+#include "support/WorldFixtures.h"
 #include "support/TestSupport.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -238,10 +238,18 @@ TEST(World, DestroyingAnEntityDeletesItsCollisionObjectOnly) {
     EXPECT_EQ(physics.GetHandlesInCells(physics.GetCells({0, 0}, {16, 16})), (std::vector<Handle>{keepBody}));
 }
 
-TEST(World, AWorldWithoutInitDestroysCleanly) {
-    auto world = std::make_unique<grm::World>();
-    EXPECT_FALSE(world->IsInitialised());
-    world.reset();
+TEST(World, IsInitializedOnceItsSimulationIsBuiltAndFindsNothingBefore) {
+    test::LogCapture log;
+    grm::World bare;
+    EXPECT_FALSE(bare.IsInitialized());
+    EXPECT_EQ(bare.GetEntity({1, 1}), nullptr);
+    EXPECT_TRUE(bare.GetEntitiesByName("Player").empty());
+    EXPECT_EQ(log.Count(grm::LogError, "GetEntity called on entity with different UID"), 1);
+
+    test::SizedWorld built(64, 64);
+    EXPECT_TRUE(built.IsInitialized());
+    Handle entity = built.CreateEntity<Recorder>(test::Box({8, 8}, {16, 16}, true, "Player"), 0);
+    EXPECT_EQ(built.GetEntitiesByName("Player"), std::vector<Handle>{entity});
 }
 
 TEST(World, RayToGround) {

@@ -69,7 +69,12 @@ TEST(Validators, EveryModelPassesTheKhronosGltfValidator)
     ASSERT_EQ(files.size(), 15u) << "the game loads 12 .glb and 3 .gltf models";
 
     std::string command = "node " + Quote(kNodeDir + "/validate-gltf.js");
-    for (const std::string& f : files) command += " " + Quote(f);
+    // Appended in two steps: GCC 12 at -O3 reports a false -Wrestrict overlap
+    // for `" " + Quote(f)` (a literal prepended to a temporary string).
+    for (const std::string& f : files) {
+        command += ' ';
+        command += Quote(f);
+    }
     const CommandResult run = Shell(command);
     std::istringstream lines(run.output);
     std::string line;

@@ -12,8 +12,8 @@ log="$out/e2e-input.log"
 (cd "$game_dir" && exec "$probe") >"$log" 2>&1 &
 GAME_PID=$!
 GAME_WINDOW=""
-for _ in $(seq 100); do
-  GAME_WINDOW=$(xdotool search --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
+for _ in $(seq 300); do
+  GAME_WINDOW=$(xdotool search --all --pid "$GAME_PID" --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
   [ -n "$GAME_WINDOW" ] && break
   sleep 0.1
 done
@@ -38,13 +38,11 @@ xdotool click 1;                 expect "fire pressed"; expect "fire released"
 xdotool click 3;                 expect "secondary pressed"
 
 read -r x y w h < <(window_rect)
+screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
 xdotool key F11
-sleep 0.5
-read -r fx fy fw fh < <(window_rect)
-[ "$fw $fh" != "$w $h" ] || fail "F11 did not switch to full screen"
+wait_rect "0 0 ${screen/x/ }" 10 || fail "F11 did not switch to full screen: '$(window_rect)'"
 xdotool key F11
-sleep 0.5
-[ "$(window_rect)" = "$x $y $w $h" ] || fail "F11 twice did not restore the window"
+wait_rect "$x $y $w $h" 10 || fail "F11 twice did not restore the window: '$(window_rect)'"
 
 xdotool key Escape
 wait_game 2

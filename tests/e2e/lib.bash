@@ -7,23 +7,53 @@ fail() { echo "FAIL: $*" >&2; [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/
 
 start_game() {
   local dir="$1" log="$2"
+  start_command "$dir" "$log" ./Sandbox
+}
+
+# Starts `command...` in `dir` (output to `log`) and waits for its window
+# and its first frame.
+start_command() {
+  local dir="$1" log="$2"
+  shift 2
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (scripts/test starts Xvfb)"
-  (cd "$dir" && exec ./Sandbox) >"$log" 2>&1 &
+  (cd "$dir" && exec "$@") >"$log" 2>&1 &
   GAME_PID=$!
   GAME_WINDOW=""
-  for _ in $(seq 100); do
-    GAME_WINDOW=$(xdotool search --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
+  for _ in $(seq 300); do
+    # This game's own window, not one a previous test's game is still closing.
+    GAME_WINDOW=$(xdotool search --all --pid "$GAME_PID" --name '^Grelm Engine$' 2>/dev/null | head -n 1 || true)
     [ -n "$GAME_WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited early: $(cat "$log")"
     sleep 0.1
   done
-  [ -n "$GAME_WINDOW" ] || fail "no window titled 'Grelm Engine' appeared"
+  [ -n "$GAME_WINDOW" ] || fail "no window titled 'Grelm Engine' appeared within 30 s"
+  # The window opens before the renderer has started; keys sent before the
+  # first frame wait in the queue, and on a loaded machine start-up takes
+  # seconds. Tests act once the first frame has been presented.
+  for _ in $(seq 300); do
+    grep -q "First frame presented" "$log" && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited early: $(cat "$log")"
+    sleep 0.1
+  done
+  grep -q "First frame presented" "$log" || fail "no frame was presented within 30 s"
   xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || true
 }
 
 # Prints "x y width height" of the window's client area on the screen.
 window_rect() {
   xwininfo -id "$GAME_WINDOW" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Waits up to $2 seconds until window_rect prints $1 (a key such as F11 takes
+# effect in the game's next frame, which may take a while on a loaded machine).
+# Returns 1 if it never does.
+wait_rect() {
+  local expected="$1" limit="$2" waited=0
+  until [ "$(window_rect)" = "$expected" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -le $((limit * 10)) ] || return 1
+  done
 }
 
 # Waits up to $1 seconds for the game to end; sets GAME_STATUS.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game's window shows the background through the present pass: the clear
 # colour (46, 139, 87) tone-mapped, vignetted, gamma-corrected and dithered.
-# Checks the centre, the middle of the left edge and the top-left corner of a
-# screenshot against the formulas (within 2 per channel).
+# Checks a point below the home screen's menu on the centre line, the middle
+# of the left edge and the top-left corner of a screenshot against the
+# formulas (within 2 per channel).
 source "$(dirname "$0")/lib.bash"
 game_dir="$1"
 out="$2"
@@ -36,7 +37,7 @@ expected() {
   }'
 }
 
-for point in "960 540" "0 540" "0 0"; do
+for point in "960 900" "0 540" "0 0"; do
   read -r x y <<<"$point"
   read -r r g b <<<"$(convert "$shot" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:)"
   read -r er eg eb <<<"$(expected "$x" "$y")"

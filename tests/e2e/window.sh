@@ -15,14 +15,10 @@ before="$x $y $w $h"
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
 
 xdotool key F11
-sleep 0.5
-read -r fx fy fw fh < <(window_rect)
-[ "${fw}x${fh}" = "$screen" ] && [ "$fx $fy" = "0 0" ] || fail "full screen is at $fx,$fy ${fw}x${fh}, screen $screen"
+wait_rect "0 0 ${screen/x/ }" 10 || fail "full screen is at '$(window_rect)', screen $screen"
 
 xdotool key F11
-sleep 0.5
-after="$(window_rect)"
-[ "$after" = "$before" ] || fail "rectangle after F11 twice is '$after', was '$before'"
+wait_rect "$before" 10 || fail "rectangle after F11 twice is '$(window_rect)', was '$before'"
 
 start=$(date +%s%N)
 xdotool key Escape

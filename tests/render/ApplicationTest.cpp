@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include "Core/Services.h"
+#include "support/SdlEvents.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,11 +113,7 @@ struct InputState : grm::GameStates {
 
 void QueueSpaceThenQuit(float) {
     if (g_inputFrame == 2) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = SDLK_SPACE;
-        SDL_PushEvent(&e);
+        test::PushKey(SDLK_SPACE, true);
     }
     if (g_inputFrame == 5) grm::GetApplication().Quit();
 }

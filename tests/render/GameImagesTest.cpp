@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include "Graphics/RenderBackend.h"
+#include "characters/Player.h"
 #include "world/GameWorld.h"
 
 #include <SDL2/SDL.h>

@@ -5,6 +5,7 @@
 #include "Graphics/RenderBackend.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "render/RenderFixture.h"
+#include "support/SdlEvents.h"
 
 #include <SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,21 +30,6 @@ int ChangedPixels(const test::RenderFixture& fixture, int x0, int y0, int x1, in
         }
     }
     return changed;
-}
-
-void Push(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
 TEST(Gui, ImageIsTheRightWayUp) {
@@ -71,7 +57,7 @@ TEST(Gui, ImageIsTheRightWayUp) {
     EXPECT_GT(RenderBackend::LastFrame().guiDrawCommands, 0u);
 }
 
-TEST(Gui, MenuTextFollowsItsStringBetweenFrames) {
+TEST(MenusOnScreen, TextFollowsItsStringBetweenFrames) {
     test::RenderFixture fixture(160, 64);
     std::string health = "Health: 100";
     MenuWindow window("Player", {0, 0}, {160, 64});
@@ -103,7 +89,7 @@ TEST(Gui, MenuTextFollowsItsStringBetweenFrames) {
     EXPECT_GE(firstChangedRow, 28);
 }
 
-TEST(Gui, ButtonClickedWithInjectedEventsRunsItsCallback) {
+TEST(MenusOnScreen, ButtonClickedWithInjectedEventsRunsItsCallback) {
     test::RenderFixture fixture(200, 120);
     int clicks = 0;
     MenuWindow window("Home", {20, 10}, {160, 100});
@@ -116,12 +102,12 @@ TEST(Gui, ButtonClickedWithInjectedEventsRunsItsCallback) {
     frame();
 
     // Window (20, 10) + button (20, 40) + half its size (60, 15).
-    Push(SDL_MOUSEMOTION, 100, 65);
+    test::PushMouseMove(100, 65);
     frame();
-    Push(SDL_MOUSEBUTTONDOWN, 100, 65);
+    test::PushMouseButton(SDL_BUTTON_LEFT, true, 100, 65);
     frame();
     EXPECT_EQ(clicks, 0) << "a button fires on release";
-    Push(SDL_MOUSEBUTTONUP, 100, 65);
+    test::PushMouseButton(SDL_BUTTON_LEFT, false, 100, 65);
     frame();
     EXPECT_EQ(clicks, 1);
     frame();

@@ -90,23 +90,27 @@ glm::vec2 GameSession::ScreenOf(glm::vec3 world) const {
 
 void GameSession::AimAt(glm::vec2 world) { MouseMove(ScreenOf({world, 0.0f})); }
 
-void GameSession::ClickButton(const std::string& label) {
+bool GameSession::ClickButton(const std::string& label) {
     grm::MenuManager& menus = m_application->GetMenus();
     const grm::Menu* menu = menus.GetMenu(menus.GetActiveMenu());
-    ASSERT_NE(menu, nullptr) << "no active menu to click \"" << label << "\" in";
+    if (!menu) {
+        ADD_FAILURE() << "no active menu to click \"" << label << "\" in";
+        return true;
+    }
     for (const grm::MenuWindow& window : menu->windows) {
         for (const grm::MenuButton& button : window.buttons) {
             if (button.label != label) continue;
             MouseMove(window.position + button.position + button.size * 0.5f);
-            Frame(); // the GUI learns where the cursor is
+            // The GUI learns where the cursor is, then sees the press and the release.
+            bool running = Frame();
             MouseButton(SDL_BUTTON_LEFT, true);
-            Frame();
+            running = running && Frame();
             MouseButton(SDL_BUTTON_LEFT, false);
-            Frame();
-            return;
+            return running && Frame();
         }
     }
-    FAIL() << "the active menu has no button \"" << label << "\"";
+    ADD_FAILURE() << "the active menu has no button \"" << label << "\"";
+    return true;
 }
 
 void GameSession::StartGame() {

@@ -61,8 +61,9 @@ public:
     void MouseButton(uint8_t button, bool down);
     // Moves onto the centre of the active menu's button with this label,
     // presses and releases the left button (one frame each). Fails the test
-    // when the active menu has no such button.
-    void ClickButton(const std::string& label);
+    // when the active menu has no such button. Returns whether the game
+    // still runs afterwards.
+    bool ClickButton(const std::string& label);
 
     // Starts a game from the home screen with the space bar and runs until
     // the first level's player exists.

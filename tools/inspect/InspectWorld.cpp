@@ -53,24 +53,26 @@ Json EntityReport(const grm::World& world, const grm::Entity& entity) {
 Json InspectWorld(const std::string& projectPath, const std::string& levelName) {
     // The engine as the game starts it, headless, without screens; the
     // level is then loaded by the game's own GameWorld.
-    grm::GameStateManager states;
-    grm::ApplicationDesc desc;
-    desc.levelProjectPath = projectPath;
-    desc.platform = grm::Platform::Headless;
-    grm::Application application(desc, states, grm::Application::Driven{});
-
-    // The messages go into the report instead of standard error.
-    Json log = Json::array();
+    // Messages go into the report instead of standard error: those of the
+    // level's loading; the engine's start-up (a sound the tool's working
+    // folder lacks, say) is not the level's business and is dropped.
     grm::SetLogPrinting(false);
-    grm::SetLogObserver([&log](int severity, const std::string& message) {
-        log.push_back({{"severity", severity}, {"message", message}});
-    });
     struct StopObserving {
         ~StopObserving() {
             grm::SetLogObserver({});
             grm::SetLogPrinting(true);
         }
     } stopObserving;
+    grm::GameStateManager states;
+    grm::ApplicationDesc desc;
+    desc.levelProjectPath = projectPath;
+    desc.platform = grm::Platform::Headless;
+    grm::Application application(desc, states, grm::Application::Driven{});
+
+    Json log = Json::array();
+    grm::SetLogObserver([&log](int severity, const std::string& message) {
+        log.push_back({{"severity", severity}, {"message", message}});
+    });
     application.SetWorld<GameWorld>(levelName);
 
     const grm::World& world = *grm::GetWorld();

@@ -46,8 +46,6 @@ public:
     SlotKey Add() { return m_map.Add(); }
     // The slot a key names, or 0 for a null, stale or foreign key.
     uint16_t Resolve(SlotKey key) const { return m_map.Resolve(key); }
-    // The slot map's generation entry for a slot (bit 15 set: free).
-    uint16_t Generation(uint16_t slot) const { return m_map.m_generations[slot]; }
 
     T& operator[](uint16_t slot) {
         GRM_ASSERT(slot < m_elementCount, "slot < m_elementCount");

@@ -92,7 +92,7 @@ void Application::Start(const ApplicationDesc& desc) {
     m_menus = std::make_unique<MenuManager>();
     // 3. Sound.
     m_audio = std::make_unique<Audio>();
-    m_audio->Init();
+    m_audio->Init(desc.mute);
     m_states.SetAudio(m_audio.get());
     // 5. The level project, once for the whole run; every world gets its
     // handle. A project that cannot be read throws ldtk::Error and stops
@@ -106,12 +106,14 @@ void Application::Start(const ApplicationDesc& desc) {
         m_window = std::make_unique<Window>(desc.width, desc.height);
     }
     m_window->SetTitle("Grelm Engine");
+    if (desc.fullscreen) m_window->SetFullscreen(true);
     m_input->SetWindow(m_window.get());
     // 9-10. Renderer and command list.
     if (headless) {
         RenderBackend::InitializeHeadless(float(desc.width), float(desc.height));
     } else {
         RenderBackend::Initialize(*m_window);
+        if (!desc.guiSettingsFile.empty()) RenderBackend::SetGuiSettingsFile(desc.guiSettingsFile);
     }
     InitRenderer(m_window.get());
     // 11. The game's start hook.

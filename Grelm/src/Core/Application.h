@@ -41,6 +41,9 @@ struct ApplicationDesc {
     uint32_t width = 1920;           // client area in pixels
     uint32_t height = 1080;
     float fixedDt = 0.0f;            // > 0: every frame's dt in ms; 0: the smoothed measured clock
+    bool fullscreen = false;         // start in borderless full-screen mode (as after F11)
+    bool mute = false;               // open no sound device; every sound plays silently
+    std::string guiSettingsFile;     // where the GUI keeps its settings (imgui.ini); empty or Headless: nowhere
 };
 
 class Application {

@@ -2,12 +2,18 @@
 
 namespace grm {
 
-void Audio::Init() { m_system = std::make_unique<sound::System>(32); }
+void Audio::Init(bool mute) {
+    m_system = std::make_unique<sound::System>(32, mute ? sound::Output::Muted : sound::Output::Device);
+}
 
 sound::Sound Audio::PlaySound(const std::string& path, void* extraInfo) {
     (void)extraInfo;
     if (!m_system) return {};
     return m_system->PlaySound(path);
+}
+
+void Audio::Preload(const std::string& path) {
+    if (m_system) m_system->Preload(path);
 }
 
 void Audio::Update() {

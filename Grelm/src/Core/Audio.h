@@ -12,10 +12,14 @@ namespace grm {
 
 class Audio {
 public:
-    // Opens the sound system (32 voices); falls back to silence with a warning.
-    void Init();
+    // Opens the sound system (32 voices); falls back to silence with a
+    // warning. Muted, it opens no sound device at all (see sound::System).
+    void Init(bool mute = false);
     // Plays the file from this frame on; extraInfo is reserved (always null).
     sound::Sound PlaySound(const std::string& path, void* extraInfo = nullptr);
+    // Decodes the file now (once per path), so a later PlaySound of it does
+    // not stall its frame. A missing file is reported here, once.
+    void Preload(const std::string& path);
     // The per-frame update: starts this frame's sounds, frees finished ones.
     void Update();
     sound::System* GetSystem() const { return m_system.get(); }

@@ -36,6 +36,8 @@ bool GameStateManager::Update(float dt) { return m_current ? m_current->Update(d
 
 void GameStateManager::ApplyPendingChange() {
     if (!m_pending) return;
+    // Cleared before Exit and Enter run: a request they make is kept for the
+    // next frame (see the header).
     GameStates* next = m_pending;
     m_pending = nullptr;
     if (m_current) m_current->Exit();
@@ -43,40 +45,40 @@ void GameStateManager::ApplyPendingChange() {
     m_current->Enter();
 }
 
-void GameStateManager::PlayBattleMusic() {
-    if (m_battleTrackPlaying) return;
-    if (m_audio) {
-        m_battleTrack = m_audio->PlaySound(BattleMusicPath);
-        sound::SoundGroup group = m_battleTrack.GetSoundGroup();
-        m_battleTrack.SetLoopCount(100000);
-        group.SetVolume(1.0f);
+void GameStateManager::SetAudio(Audio* audio) {
+    // A sound of the old service must not outlive it: both tracks are
+    // released (and count as stopped) while that service still exists.
+    if (audio != m_audio) {
+        Stop(m_menuTrack);
+        Stop(m_battleTrack);
     }
-    m_battleTrackPlaying = true;
-}
-
-void GameStateManager::PlayMenuMusic() {
-    if (m_menuTrackPlaying) return;
+    m_audio = audio;
     if (m_audio) {
-        m_menuTrack = m_audio->PlaySound(MenuMusicPath);
-        sound::SoundGroup group = m_menuTrack.GetSoundGroup();
-        group.SetVolume(0.5f);
-        m_menuTrack.SetLoopCount(100000);
+        m_audio->Preload(MenuMusicPath);
+        m_audio->Preload(BattleMusicPath);
     }
-    m_menuTrackPlaying = true;
 }
 
-void GameStateManager::StopBattleMusic() {
-    if (!m_battleTrackPlaying) return;
-    m_battleTrack.Release();
-    m_battleTrack = {};
-    m_battleTrackPlaying = false;
+void GameStateManager::Play(Track& track) {
+    if (track.playing) return;
+    if (m_audio) {
+        track.sound = m_audio->PlaySound(track.path);
+        track.sound.SetLoopCount(MusicLoopCount);
+        track.sound.GetSoundGroup().SetVolume(track.volume);
+    }
+    track.playing = true;
 }
 
-void GameStateManager::StopMenuMusic() {
-    if (!m_menuTrackPlaying) return;
-    m_menuTrack.Release();
-    m_menuTrack = {};
-    m_menuTrackPlaying = false;
+void GameStateManager::Stop(Track& track) {
+    if (!track.playing) return;
+    track.sound.Release();
+    track.sound = {};
+    track.playing = false;
 }
+
+void GameStateManager::PlayBattleMusic() { Play(m_battleTrack); }
+void GameStateManager::PlayMenuMusic() { Play(m_menuTrack); }
+void GameStateManager::StopBattleMusic() { Stop(m_battleTrack); }
+void GameStateManager::StopMenuMusic() { Stop(m_menuTrack); }
 
 } // namespace grm

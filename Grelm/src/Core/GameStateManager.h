@@ -6,6 +6,11 @@
 // end of the frame, runs the old state's Exit and the new state's Enter. With
 // no current state (start-up) ChangeState makes the state current at once
 // without Enter. The manager never creates or deletes states.
+//
+// A change requested inside Exit or Enter (while a change is being applied)
+// belongs to the next frame: the change under way completes (the new state is
+// entered, so every Enter is later matched by an Exit), and the request is
+// applied at the end of the following frame.
 #include "Core/GameStates.h"
 #include "Core/SoundLayer.h"
 
@@ -42,27 +47,33 @@ public:
     // The sound service the music plays through (the Application sets it at
     // start-up; without one the music operations only keep their flags).
     // Changing it (nullptr at shut-down) first releases both tracks, so no
-    // music handle outlives its sound system.
-    void SetAudio(Audio* audio) {
-        StopMenuMusic();
-        StopBattleMusic();
-        m_audio = audio;
-    }
+    // music handle outlives its sound system. A new service decodes both
+    // tracks at once, so starting one later does not stall a frame.
+    void SetAudio(Audio* audio);
 
     // Start the looping track unless it already plays; Stop releases it.
     void PlayBattleMusic();
     void PlayMenuMusic();
     void StopBattleMusic();
     void StopMenuMusic();
-    bool IsBattleMusicPlaying() const { return m_battleTrackPlaying; }
-    bool IsMenuMusicPlaying() const { return m_menuTrackPlaying; }
+    bool IsBattleMusicPlaying() const { return m_battleTrack.playing; }
+    bool IsMenuMusicPlaying() const { return m_menuTrack.playing; }
 
 private:
+    struct Track {
+        const char* path;
+        float volume; // of the track's sound group, 0..1
+        sound::Sound sound;
+        bool playing = false;
+    };
+    static constexpr int MusicLoopCount = 100000;
+
+    void Play(Track& track);
+    void Stop(Track& track);
+
     Audio* m_audio = nullptr;
-    sound::Sound m_menuTrack;
-    sound::Sound m_battleTrack;
-    bool m_battleTrackPlaying = false;
-    bool m_menuTrackPlaying = false;
+    Track m_menuTrack{MenuMusicPath, 0.5f, {}, false};
+    Track m_battleTrack{BattleMusicPath, 1.0f, {}, false};
     GameStates* m_current = nullptr;
     GameStates* m_pending = nullptr;
     std::map<std::string, GameStates*> m_states;

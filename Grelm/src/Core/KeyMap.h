@@ -9,7 +9,6 @@ namespace grm {
 
 inline constexpr int VirtualKeySpace = 0x20;
 inline constexpr int VirtualKeyEscape = 0x1B;
-inline constexpr int VirtualKeyF11 = 0x7A;
 
 int VirtualKeyFromSdl(SDL_Keycode key);
 

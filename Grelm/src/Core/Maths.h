@@ -31,6 +31,9 @@ inline float FacingAngle(glm::vec2 facing, float extra = 0.0f) {
     return std::atan2(facing.y, facing.x) - 1.5707964f + extra;
 }
 
+// Both coordinates are finite (neither NaN nor infinite).
+inline bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 // v / |v|, or `fallback` when v has no length (never NaN).
 template <glm::length_t N>
 inline glm::vec<N, float> NormalizeOr(glm::vec<N, float> v, glm::vec<N, float> fallback) {

@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace grm::sound {
 
@@ -26,7 +29,39 @@ struct System::Instance {
 
 namespace {
 
+// While alive, the ALSA library's own error lines (on a machine without a
+// sound card SDL's ALSA probe prints eight of them to standard error) are
+// dropped; our one warning reports the outcome. SDL loads libasound at run
+// time, so it is looked up the same way: loading it first makes SDL's load
+// find this very instance with the handler set. Without libasound there is
+// nothing to quiet. The handler is restored before the library is let go.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        m_library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!m_library) return;
+        m_setHandler = reinterpret_cast<SetHandler>(dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_setHandler) m_setHandler(&Drop);
+    }
+    ~QuietAlsa() {
+        if (m_setHandler) m_setHandler(nullptr); // back to ALSA's default
+        if (m_library) dlclose(m_library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    // snd_lib_error_handler_t, declared here to need no ALSA headers.
+    using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+
+    void* m_library = nullptr;
+    SetHandler m_setHandler = nullptr;
+};
+
 bool OpenDevice() {
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -35,14 +70,36 @@ bool OpenDevice() {
     return true;
 }
 
+// Decodes a whole file into a chunk; null (after a warning naming the file and
+// the cause) when it is missing, unreadable or not a sound.
+Mix_Chunk* Decode(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        Log(LogWarning, "Cannot play sound \"" + path + "\": the file is missing");
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        Log(LogWarning, "Cannot play sound \"" + path + "\": cannot open it (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (!chunk) Log(LogWarning, "Cannot play sound \"" + path + "\": " + Mix_GetError());
+    return chunk;
+}
+
 int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
 } // namespace
 
-System::System(int voices)
+System::System(int voices, Output output)
     : m_voices(voices),
       m_instances(std::make_unique<HandleTable<Instance>>(HandleTable<Instance>::Messages{"", ""})) {
     Mix_Init(MIX_INIT_MP3);
+    if (output == Output::Muted) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        Log(LogInfo, "Sound is muted");
+    }
     m_open = OpenDevice();
     if (!m_open) {
         Log(LogWarning, std::string("No sound device (") + SDL_GetError() + "); continuing with the dummy audio driver");
@@ -70,19 +127,23 @@ std::string System::DriverName() const {
     return name ? name : "none";
 }
 
+bool System::IsDecoded(const std::string& path) const {
+    auto found = m_chunks.find(path);
+    return found != m_chunks.end() && found->second->chunk;
+}
+
 int System::LiveSoundCount() const { return static_cast<int>(m_live.size()); }
 
 std::shared_ptr<System::Chunk> System::LoadChunk(const std::string& path) {
     auto found = m_chunks.find(path);
     if (found != m_chunks.end()) return found->second;
     auto chunk = std::make_shared<Chunk>();
-    if (m_open) {
-        chunk->chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk->chunk) Log(LogWarning, "Cannot play sound \"" + path + "\": " + Mix_GetError());
-    }
+    if (m_open) chunk->chunk = Decode(path);
     m_chunks.emplace(path, chunk);
     return chunk;
 }
+
+void System::Preload(const std::string& path) { LoadChunk(path); }
 
 Sound System::PlaySound(const std::string& path) {
     auto instance = std::make_unique<Instance>();

@@ -62,21 +62,30 @@ private:
     Handle m_handle;
 };
 
+// Where a System's sound goes: the sound device, or nowhere (a muted game).
+// Muted, SDL's dummy driver stands in for the device: every sound still
+// plays, loops and ends on time, silently, so the game behaves the same.
+enum class Output { Device, Muted };
+
 class System {
 public:
     // Opens the audio device (44.1 kHz stereo) with `voices` mixing voices.
-    explicit System(int voices);
+    explicit System(int voices, Output output = Output::Device);
     ~System();
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
     // Plays the file from this frame's Update on; see the header comment.
     Sound PlaySound(const std::string& path);
+    // Decodes the file now (see PlaySound) without playing it.
+    void Preload(const std::string& path);
     // Starts sounds played since the last update and frees finished ones.
     void Update();
 
     // The driver in use ("pulseaudio", "alsa", "disk", "dummy", ...).
     std::string DriverName() const;
+    // True once the file has been decoded successfully (by Preload or PlaySound).
+    bool IsDecoded(const std::string& path) const;
     // Number of sounds currently alive (pending or playing).
     int LiveSoundCount() const;
 

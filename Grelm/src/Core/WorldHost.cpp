@@ -10,8 +10,9 @@ WorldHost::~WorldHost() {
 }
 
 void WorldHost::DestroyWorld() {
-    // Deleted while still current: entity destructors reach their physics
-    // world through GetWorld().
+    // Deleted while still current: a game entity's destructor may reach the
+    // world through GetWorld() (to delete what it owns). The engine's entity
+    // base uses its own world pointer.
     const bool hadWorld = m_world != nullptr;
     m_world.reset();
     services::SetWorld(nullptr);

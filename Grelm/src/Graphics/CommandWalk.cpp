@@ -35,7 +35,10 @@ struct Walker {
     void DrawNode(const ModelNode& node, const glm::mat4& commandTransform, const glm::mat4& parent, glm::vec3 tint,
                   uint32_t renderFlags, PipelineKind pipeline, int depth) {
         if (depth >= MaxModelNodeDepth) {
-            if (!depthWarned) Log(LogError, "Model node hierarchy deeper than 64 levels: the deeper nodes are not drawn");
+            if (!depthWarned) {
+                Log(LogError, "Model node hierarchy deeper than " + std::to_string(MaxModelNodeDepth) +
+                                  " levels: the deeper nodes are not drawn");
+            }
             depthWarned = true;
             return;
         }
@@ -78,7 +81,7 @@ void WalkCommands(const RenderCommandList& list, const ResourceTables& tables, F
         const auto* header = reinterpret_cast<const RenderCommandHeader*>(list.base + offset);
         GRM_ASSERT(header->kind > RenderCommandKind_None && header->kind < RenderCommandKind_COUNT,
                    "!\"Invalid default case reached!\"");
-        GRM_ASSERT(header->size >= sizeof(RenderCommandHeader), "command->size >= sizeof(RenderCommandHeader)");
+        GRM_ASSERT(header->size >= sizeof(RenderCommandHeader), "header->size >= sizeof(RenderCommandHeader)");
         offset += header->size;
 
         if (header->kind == RenderCommandKind_Line) {

@@ -11,13 +11,11 @@ namespace grm {
 struct RenderCommandList;
 class ResourceTables;
 
-// Node hierarchies deeper than this are cut off (a malformed model must not
-// exhaust the stack); the cut is logged once per model command.
-inline constexpr int MaxModelNodeDepth = 64;
-
 // Replaces record.draws and record.pipelineBinds with this frame's, and
 // copies the light counts. Logs "RenderCommandLine not yet implemented"
 // (warning) for every line command; a command kind outside 1..3 is fatal.
+// Node hierarchies deeper than MaxModelNodeDepth (Graphics/Model.h) are cut
+// off, logged once per model command.
 void WalkCommands(const RenderCommandList& list, const ResourceTables& tables, RenderBackend::FrameRecord& record);
 
 // The fixed axis change applied to every model node: (x, y, z) -> (-x, z, y).

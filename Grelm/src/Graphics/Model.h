@@ -17,6 +17,10 @@ namespace grm {
 using TextureHandle = uint32_t;
 using MeshHandle = uint32_t;
 
+// Deepest model node hierarchy: the glTF loader refuses deeper files, and the
+// draw walk (recursive) cuts deeper trees built by hand.
+inline constexpr int MaxModelNodeDepth = 64;
+
 // The only vertex format: 32 bytes, tightly packed.
 struct Vertex {
     glm::vec3 position;

@@ -59,7 +59,7 @@ void CreateDefaults(Backend& b) {
 
 ResourceTables& Tables() {
     Backend& b = State();
-    GRM_ASSERT(b.tables != nullptr, "RenderBackend initialised");
+    GRM_ASSERT(b.tables != nullptr, "b.tables != nullptr (RenderBackend::Initialize has run)");
     return *b.tables;
 }
 
@@ -88,6 +88,12 @@ void InitializeHeadless(float displayWidth, float displayHeight) {
 }
 
 bool IsInitialized() { return State().initialized; }
+
+void SetGuiSettingsFile(const std::string& path) {
+    Backend& b = State();
+    GRM_ASSERT(b.gui != nullptr, "RenderBackend initialised");
+    b.gui->SetSettingsFile(path);
+}
 bool IsHeadless() { return State().headless; }
 
 TextureHandle CreateTexture(const TextureDesc& desc) {

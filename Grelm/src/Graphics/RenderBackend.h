@@ -43,6 +43,10 @@ void Initialize(Window& window);
 void InitializeHeadless(float displayWidth = 1920.0f, float displayHeight = 1080.0f);
 bool IsInitialized();
 bool IsHeadless();
+// Keeps the GUI's settings file (imgui.ini) at `path`, creating its folder;
+// call after Initialize and before the first frame. Without this call the
+// GUI keeps no settings file.
+void SetGuiSettingsFile(const std::string& path);
 
 // Creates a texture from desc.width x desc.height texels of 4 bytes (RGBA or
 // BGRA, rows packed, top row first) in a fresh slot, with its full mip chain

@@ -11,6 +11,7 @@
 #include "ResourceManager/GltfTextures.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <climits>
@@ -30,8 +31,6 @@ using gltf::LoadFailure;
 
 // Files beyond this size (models and their buffers) are not read.
 constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{1} << 30;
-// Deepest node hierarchy accepted (drawing walks it recursively).
-constexpr size_t MaxNodeDepth = 256;
 // Deepest JSON nesting accepted: the parser converts "extras" recursively, so
 // deeper documents could exhaust the stack.
 constexpr int MaxJsonDepth = 128;
@@ -93,6 +92,30 @@ std::string_view JsonText(const uint8_t* bytes, size_t size, bool binary) {
     return {text + 20, std::min<size_t>(length, size - 20)};
 }
 
+// The reader records a metallic-roughness block only through its members, so
+// an empty "pbrMetallicRoughness": {} would look like no block at all (black).
+// glTF's defaults apply to it (base colour white): such blocks get the default
+// factor written in. Only documents with a material without members pay for
+// the second look at the JSON.
+void KeepEmptyMetallicRoughnessBlocks(std::string_view text, tinygltf::Model& document) {
+    bool anyEmpty = false;
+    for (const tinygltf::Material& material : document.materials) anyEmpty |= material.values.empty();
+    if (!anyEmpty) return;
+    nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!json.is_object() || !json.contains("materials") || !json["materials"].is_array()) return;
+    const nlohmann::json& materials = json["materials"];
+    for (size_t i = 0; i < document.materials.size() && i < materials.size(); ++i) {
+        tinygltf::Material& material = document.materials[i];
+        const nlohmann::json& source = materials[i];
+        if (!material.values.empty() || !source.is_object()) continue;
+        auto block = source.find("pbrMetallicRoughness");
+        if (block == source.end() || !block->is_object()) continue;
+        tinygltf::Parameter factor;
+        factor.number_array = material.pbrMetallicRoughness.baseColorFactor; // the reader's default, white
+        material.values.emplace("baseColorFactor", std::move(factor));
+    }
+}
+
 bool Parse(const uint8_t* bytes, size_t size, const std::string& path, bool readFiles, tinygltf::Model& document,
            std::string& error) {
     if (size > UINT_MAX) {
@@ -121,6 +144,7 @@ bool Parse(const uint8_t* bytes, size_t size, const std::string& path, bool read
         return false;
     }
     if (!parsed && error.empty()) error = "not a glTF 2.0 file";
+    if (parsed) KeepEmptyMetallicRoughnessBlocks(json, document);
     return parsed;
 }
 
@@ -231,7 +255,7 @@ private:
         }
         for (size_t next = 0; next < order.size(); ++next) {
             size_t node = order[next];
-            if (depth[node] >= MaxNodeDepth) throw LoadFailure("[GLTF PARSER]: node hierarchy is too deep");
+            if (depth[node] >= static_cast<size_t>(MaxModelNodeDepth)) throw LoadFailure("[GLTF PARSER]: node hierarchy is too deep");
             for (int child : nodes[node].children) {
                 depth[static_cast<size_t>(child)] = depth[node] + 1;
                 order.push_back(static_cast<size_t>(child));

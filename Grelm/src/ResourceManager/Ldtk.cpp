@@ -25,7 +25,17 @@ constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{256} << 20;
 
 constexpr const char* ExceptionPrefix = "LDtkLoader exception (in ";
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict overlap
+// inside the inlined `"\"" + std::string(text)` (a literal prepended to a
+// temporary string).
+std::string Quote(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string Member(const std::string& where, std::string_view key) {
     return where.empty() ? std::string(key) : where + "." + std::string(key);

@@ -8,11 +8,9 @@ ResourceManager::ResourceManager() : m_resources({"GetResource called on Resourc
 
 ResourceManager::AddResult ResourceManager::AddResource(const std::string& path) {
     if (auto found = m_pathToIndex.find(path); found != m_pathToIndex.end()) {
-        ++m_resources[found->second].refCount;
         return {m_resources.HandleAt(found->second), true};
     }
     auto resource = std::make_unique<Resource>();
-    resource->refCount = 1;
     Handle handle = m_resources.Add(std::move(resource));
     m_pathToIndex.emplace(path, handle.index);
     return {handle, false};

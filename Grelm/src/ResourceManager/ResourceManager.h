@@ -23,7 +23,6 @@ namespace grm {
 struct Resource {
     std::unique_ptr<ldtk::World> level;
     ModelBlock model;
-    int32_t refCount = 0; // 1 when created, one more for every further load of the path
 };
 
 class ResourceManager {
@@ -35,7 +34,7 @@ public:
         bool alreadyLoaded = false;
     };
 
-    // Finds the path in the cache (one more reference) or creates an empty
+    // Finds the path in the cache or creates an empty
     // resource for it with the next UID; the caller fills in the data.
     AddResult AddResource(const std::string& path);
 

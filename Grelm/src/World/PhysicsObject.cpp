@@ -1,15 +1,12 @@
 #include "World/PhysicsObject.h"
 
 #include "Core/Log.h"
+#include "Core/Maths.h"
 #include "World/PhysicsWorld.h"
 
 #include <cmath>
 
 namespace grm {
-namespace {
-bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-} // namespace
-
 PhysicsObject::~PhysicsObject() {
     if (!m_world) return;
     m_world->Unfile(*this);

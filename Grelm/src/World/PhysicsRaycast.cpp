@@ -2,14 +2,14 @@
 // RaycastAll, and the slab tests against single boxes.
 #include "World/PhysicsWorld.h"
 
+#include "Core/Maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace grm {
 namespace {
-
-bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Entry and exit distances of a ray coordinate (origin o, direction d) through
 // the slab [lo, hi]. A ray parallel to the slab is inside it for every
@@ -39,18 +39,27 @@ int64_t ClampToInt(float value, float low, float high) {
     return int64_t(std::clamp(value, low, high));
 }
 
-} // namespace
-
-bool PhysicsWorld::RayBoxIntersect(const PhysicsObject& object, const Ray2D& ray, float& t) {
+// The slab test of a ray (finite, non-zero direction) against the box [lo, hi].
+bool BoxHit(glm::vec2 lo, glm::vec2 hi, const Ray2D& ray, float& t) {
     const glm::vec2 o = ray.origin, d = ray.direction;
-    if (!IsFinite(o) || !IsFinite(d) || (d.x == 0.0f && d.y == 0.0f)) return false;
-    const glm::vec2 b = object.GetPosition(), size = object.GetSize();
     float txNear, txFar, tyNear, tyFar;
-    if (!Slab(o.x, d.x, b.x, b.x + size.x, txNear, txFar)) return false;
-    if (!Slab(o.y, d.y, b.y, b.y + size.y, tyNear, tyFar)) return false;
+    if (!Slab(o.x, d.x, lo.x, hi.x, txNear, txFar)) return false;
+    if (!Slab(o.y, d.y, lo.y, hi.y, tyNear, tyFar)) return false;
     if (txNear > tyFar || tyNear > txFar) return false;
     t = std::max(txNear, tyNear);
     return true;
+}
+
+bool IsUsable(const Ray2D& ray) {
+    return IsFinite(ray.origin) && IsFinite(ray.direction) && (ray.direction.x != 0.0f || ray.direction.y != 0.0f);
+}
+
+} // namespace
+
+bool PhysicsWorld::RayBoxIntersect(const PhysicsObject& object, const Ray2D& ray, float& t) {
+    if (!IsUsable(ray)) return false;
+    const glm::vec2 b = object.GetPosition();
+    return BoxHit(b, b + object.GetSize(), ray, t);
 }
 
 bool PhysicsWorld::RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, float& t, glm::vec2& normal) {
@@ -115,22 +124,29 @@ void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) c
     }
 }
 
+// The walks test the boxes as the step files them (m_filed, dense by object
+// index), the same corners the objects hold, without visiting the objects.
 Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) const {
     Handle result;
+    if (!IsUsable(ray)) return result;
     WalkRay(ray, maxDistance, [&](const GridCell& cell) {
         bool found = false;
         float nearest = 0.0f;
+        Handle nearestObject;
         for (const Handle& handle : cell.handles) {
-            const PhysicsObject& object = m_objects[handle.index];
+            const FiledBox& box = m_filed[handle.index];
             float hit = 0.0f;
-            if (!RayBoxIntersect(object, ray, hit) || !(hit > 0.0f)) continue;
+            if (!BoxHit(box.min, box.max, ray, hit) || !(hit > 0.0f)) continue;
             if (!found || hit < nearest) { // the earlier-filed object wins a tie
                 found = true;
                 nearest = hit;
-                result = object.GetEntity();
+                nearestObject = handle;
             }
         }
-        if (found) t = nearest;
+        if (found) {
+            t = nearest;
+            result = m_objects[nearestObject.index].GetEntity();
+        }
         return found;
     });
     return result;
@@ -138,11 +154,12 @@ Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) cons
 
 std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance) const {
     std::vector<Handle> hits;
+    if (!IsUsable(ray)) return hits;
     WalkRay(ray, maxDistance, [&](const GridCell& cell) {
         for (const Handle& handle : cell.handles) {
-            const PhysicsObject& object = m_objects[handle.index];
+            const FiledBox& box = m_filed[handle.index];
             float hit = 0.0f;
-            if (RayBoxIntersect(object, ray, hit) && hit > 0.0f) hits.push_back(object.GetEntity());
+            if (BoxHit(box.min, box.max, ray, hit) && hit > 0.0f) hits.push_back(m_objects[handle.index].GetEntity());
         }
         return false;
     });

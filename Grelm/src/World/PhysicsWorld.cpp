@@ -30,7 +30,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize) {
     GRM_ASSERT(cellSize > 0, "cellSize > 0");
-    GRM_ASSERT(m_objects.Size() == 0, "InitGrid called after objects were created");
+    GRM_ASSERT(m_objects.Size() == 0, "m_objects.Size() == 0 (InitGrid before any object)");
     uint64_t count = uint64_t(columns) * rows;
     GRM_ASSERT(count <= (uint64_t(1) << 28), "columns * rows <= 2^28");
     m_columns = columns;

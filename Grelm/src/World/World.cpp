@@ -2,6 +2,7 @@
 
 #include "Core/Assert.h"
 #include "Core/Log.h"
+#include "Core/Maths.h"
 #include "Core/Services.h"
 #include "Core/StateHash.h"
 #include "ResourceManager/Ldtk.h"
@@ -11,10 +12,6 @@
 #include <stdexcept>
 
 namespace grm {
-namespace {
-bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-} // namespace
-
 World::World()
     : m_entities({"GetEntity called on entity with different UID", "DeleteEntity called on entity with different UID"}) {}
 
@@ -104,20 +101,20 @@ std::vector<Handle> World::GetEntitiesByName(const std::string& name) const {
     return handles;
 }
 
-void World::HashState(StateHash& hash) const {
-    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
-        if (m_entities.UidAt(i) == 0) continue;
-        hash.Add(i);
-        m_entities[i].HashState(hash);
-    }
-}
-
 std::vector<Handle> World::GetAllEntities() const {
     std::vector<Handle> handles;
     for (uint32_t i = 0; i < m_entities.Size(); ++i) {
         if (m_entities.UidAt(i) != 0) handles.push_back(m_entities.HandleAt(i));
     }
     return handles;
+}
+
+void World::HashState(StateHash& hash) const {
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) {
+        if (m_entities.UidAt(i) == 0) continue;
+        hash.Add(i);
+        m_entities[i].HashState(hash);
+    }
 }
 
 glm::vec2 World::RayToGround(const Ray& ray) {

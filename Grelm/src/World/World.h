@@ -73,10 +73,10 @@ public:
     bool DeleteEntity(Handle handle);
     // Handles of the entities named exactly name (case-sensitive), in table order.
     std::vector<Handle> GetEntitiesByName(const std::string& name) const;
-    // Adds every live entity's state (HashState, in table order) to hash.
-    void HashState(StateHash& hash) const;
     // Handles of every live entity, in table order (tools and tests).
     std::vector<Handle> GetAllEntities() const;
+    // Adds every live entity's state (HashState, in table order) to hash.
+    void HashState(StateHash& hash) const;
     // Where the ray meets the ground plane z = 0; the ray's origin (x, y)
     // when it runs parallel to the ground.
     static glm::vec2 RayToGround(const Ray& ray);
@@ -84,12 +84,10 @@ public:
     // The physics world and the timer manager exist from Init on.
     PhysicsWorld& GetPhysicsWorld() const;
     TimerManager& GetTimerManager() const;
-    bool IsInitialised() const { return m_physics != nullptr; }
+    bool IsInitialized() const { return m_physics != nullptr; }
 
     const std::string& GetLevelName() const { return m_levelName; }
     Handle GetLevelResource() const { return m_levelResource; }
-    // Number of slots in the entity table, placeholders included.
-    uint32_t GetEntitySlotCount() const { return m_entities.Size(); }
 
     // Largest grid the world builds (columns x rows); bigger levels are refused.
     static constexpr uint64_t MaxGridCells = uint64_t(1) << 20;

@@ -1,11 +1,14 @@
 #include "Graphics/Gfx/Gui.h"
 
+#include "Core/Log.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cfloat>
+#include <filesystem>
 #include <stdexcept>
 
 namespace grm::gfx {
@@ -20,6 +23,7 @@ Gui::Gui(SDL_Window* window, void* glContext) : m_bound(true) {
                              ? dpi / 96.0f
                              : 1.0f;
     io.FontAllowUserScaling = true;
+    io.IniFilename = nullptr; // no settings file unless SetSettingsFile names one
     bool platform = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     if (!platform || !ImGui_ImplOpenGL3_Init("#version 330")) {
         if (platform) ImGui_ImplSDL2_Shutdown();
@@ -32,7 +36,7 @@ Gui::Gui(float displayWidth, float displayHeight) : m_displayWidth(displayWidth)
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr; // tests write no files
+    io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(displayWidth, displayHeight);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
@@ -46,6 +50,17 @@ Gui::~Gui() {
         ImGui_ImplSDL2_Shutdown();
     }
     ImGui::DestroyContext();
+}
+
+void Gui::SetSettingsFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (error) {
+        Log(LogWarning, "Cannot create the folder of the GUI settings file \"" + path + "\": " + error.message());
+        return;
+    }
+    m_settingsFile = path;
+    ImGui::GetIO().IniFilename = m_settingsFile.c_str();
 }
 
 void Gui::ProcessEvent(const SDL_Event& event) {

@@ -9,9 +9,12 @@
 //    the mouse follows the SDL events handed to ProcessEvent, so menus can be
 //    built and clicked in tests without a window.
 //
+// Settings: the GUI keeps no settings file unless SetSettingsFile names one.
+//
 // Per frame: BeginPlatformFrame (frame start), NewFrame (after input), then
 // owners build windows, then Render (after the scene's present pass).
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -30,6 +33,12 @@ public:
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
+    // Keeps the GUI's settings (window places and sizes) in `path`: read at
+    // the first frame, written now and then and when the GUI ends. Call before
+    // the first frame. Creates the file's folder; when that fails, logs a
+    // warning and keeps no file.
+    void SetSettingsFile(const std::string& path);
+
     // Hands one SDL event to the GUI (every event, before the engine's own handling).
     void ProcessEvent(const SDL_Event& event);
     // Platform step: display size, elapsed time, mouse state.
@@ -41,7 +50,6 @@ public:
     // no frame was started).
     uint32_t Render();
 
-    bool IsFrameStarted() const { return m_frameStarted; }
 
 private:
     bool m_bound = false;
@@ -53,6 +61,7 @@ private:
     float m_mouseY = 0.0f;
     float m_displayWidth = 0.0f;
     float m_displayHeight = 0.0f;
+    std::string m_settingsFile; // ImGui keeps a pointer to it
 };
 
 } // namespace grm::gfx

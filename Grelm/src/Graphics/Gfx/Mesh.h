@@ -17,7 +17,6 @@ public:
 
     GLuint VertexArray() const { return m_vertexArray.Get(); }
     uint32_t IndexCount() const { return m_indexCount; }
-    uint64_t VertexCount() const { return m_vertexCount; }
 
     // The uploaded data, read back from the GPU (tests and tools).
     std::vector<Vertex> ReadVertices() const;

@@ -29,9 +29,6 @@ public:
     // Makes this pipeline's program and state current.
     void Bind() const;
 
-    const Program& GetProgram() const { return *m_desc.program; }
-    const PipelineDesc& Desc() const { return m_desc; }
-
 private:
     PipelineDesc m_desc;
 };

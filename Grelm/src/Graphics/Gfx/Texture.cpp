@@ -20,14 +20,14 @@ Texture Texture::Create2D(int32_t width, int32_t height, const void* texels, boo
     texture.m_name = MakeTexture();
     texture.m_width = width;
     texture.m_height = height;
-    texture.m_mipLevels = mips ? MipLevelCount(width, height) : 1;
+    const uint32_t mipLevels = mips ? MipLevelCount(width, height) : 1;
     glBindTexture(GL_TEXTURE_2D, texture.Name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, texels);
     // Without this a texture sampled with mip filtering but no chain would be
     // incomplete and read as black.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture.m_mipLevels - 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipLevels - 1));
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     Label(GL_TEXTURE, texture.Name(), name);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -23,7 +23,6 @@ public:
     GLenum Target() const { return m_target; }
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
-    uint32_t MipLevels() const { return m_mipLevels; }
     // Samples the driver actually gave (1 for non-multisampled textures).
     uint32_t Samples() const { return m_samples; }
 
@@ -35,7 +34,6 @@ private:
     GLenum m_target = GL_TEXTURE_2D;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    uint32_t m_mipLevels = 1;
     uint32_t m_samples = 1;
 };
 

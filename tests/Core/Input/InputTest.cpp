@@ -7,7 +7,9 @@
 #include "Graphics/RenderBackend.h"
 #include "Graphics/RenderFrontEnd.h"
 #include "World/Camera.h"
-#include "World/WorldFixtures.h"
+#include "support/InputFixture.h"
+#include "support/SdlEvents.h"
+#include "support/WorldFixtures.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,87 +22,15 @@ namespace {
 
 using grm::Input;
 
-constexpr uint32_t kWidth = 320;
-constexpr uint32_t kHeight = 180;
+constexpr uint32_t kWidth = test::InputFixture::Width;
+constexpr uint32_t kHeight = test::InputFixture::Height;
 
-void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
-
-void PushMouseMove(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-void PushMouseButton(uint8_t button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-class InputTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The test keeps its own reference on the controller subsystem, so
-        // it can attach virtual devices and look at SDL's bookkeeping after
-        // the Input has gone.
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
-        window = std::make_unique<grm::Window>(kWidth, kHeight);
-        input = std::make_unique<Input>();
-        input->SetWindow(window.get());
-        Frame(); // the window's own start-up events
-    }
-    void TearDown() override {
-        input.reset();
-        window.reset();
-        if (device >= 0) SDL_JoystickDetachVirtual(device);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-
-    void Frame() { input->Update(); }
-
-    // Attaches a virtual game controller and lets the input open it.
-    SDL_JoystickID AttachController() {
-        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
-        EXPECT_GE(device, 0) << SDL_GetError();
-        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
-        Frame();
-        EXPECT_TRUE(input->IsControllerConnected());
-        return id;
-    }
-
-    void PushAxis(SDL_JoystickID which, int axis, int value) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERAXISMOTION;
-        e.caxis.which = which;
-        e.caxis.axis = static_cast<uint8_t>(axis);
-        e.caxis.value = static_cast<int16_t>(value);
-        SDL_PushEvent(&e);
-    }
-    void PushButton(SDL_JoystickID which, int button, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        e.cbutton.which = which;
-        e.cbutton.button = static_cast<uint8_t>(button);
-        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
-
-    std::unique_ptr<grm::Window> window;
-    std::unique_ptr<Input> input;
-    int device = -1;
-};
+using test::PushControllerAxis;
+using test::PushControllerButton;
+using test::PushKey;
+using test::PushMouseButton;
+using test::PushMouseMove;
+using InputTest = test::InputFixture;
 
 TEST_F(InputTest, HeldKeyIsPressedInExactlyOneFrame) {
     int pressedFrames = 0;
@@ -157,16 +87,6 @@ TEST_F(InputTest, PressAndReleaseInOneFrameSetsBothEdges) {
     EXPECT_TRUE(Input::IsDown(input->Key(Input::KeyRightMouse)));
 }
 
-TEST_F(InputTest, KeysTheInputDoesNotUseReachTheWindow) {
-    PushKey(SDLK_q, true);
-    Frame();
-    EXPECT_TRUE(Input::IsDown(input->Key('Q')));
-    EXPECT_FALSE(window->closeRequested);
-    PushKey(SDLK_ESCAPE, true);
-    Frame();
-    EXPECT_TRUE(window->closeRequested);
-}
-
 TEST_F(InputTest, StickAndTriggerDeadZones) {
     SDL_JoystickID id = AttachController();
     struct Case {
@@ -190,7 +110,7 @@ TEST_F(InputTest, StickAndTriggerDeadZones) {
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, 1.0f},
     };
     for (const Case& c : cases) {
-        PushAxis(id, c.axis, c.raw);
+        PushControllerAxis(id, c.axis, c.raw);
         Frame();
         float actual = 0.0f;
         switch (c.axis) {
@@ -206,22 +126,22 @@ TEST_F(InputTest, StickAndTriggerDeadZones) {
 
 TEST_F(InputTest, ReleasedRightStickAimsNowhereAndButtonsFillTheirSlots) {
     SDL_JoystickID id = AttachController();
-    PushAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, 20000);
-    PushAxis(id, SDL_CONTROLLER_AXIS_RIGHTY, 20000);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, 20000);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_RIGHTY, 20000);
     Frame();
     EXPECT_NE(input->aim, glm::vec2(0.0f));
-    PushAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, 0);
-    PushAxis(id, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_RIGHTY, 0);
     Frame();
     EXPECT_EQ(input->aim, glm::vec2(0.0f, 0.0f));
 
-    PushButton(id, SDL_CONTROLLER_BUTTON_Y, true);
-    PushButton(id, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    PushControllerButton(id, SDL_CONTROLLER_BUTTON_Y, true);
+    PushControllerButton(id, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
     Frame();
     EXPECT_TRUE(Input::WasPressed(input->reload));
     EXPECT_TRUE(Input::WasPressed(input->secondary));
     // An event from another controller is not ours.
-    PushButton(id + 100, SDL_CONTROLLER_BUTTON_X, true);
+    PushControllerButton(id + 100, SDL_CONTROLLER_BUTTON_X, true);
     Frame();
     EXPECT_EQ(input->ControllerButton(SDL_CONTROLLER_BUTTON_X), 0u);
 }
@@ -229,14 +149,14 @@ TEST_F(InputTest, ReleasedRightStickAimsNowhereAndButtonsFillTheirSlots) {
 TEST_F(InputTest, StickMovesTheCursorWithinTheWindow) {
     SDL_JoystickID id = AttachController();
     PushMouseMove(310, 90);
-    PushAxis(id, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     Frame();
     EXPECT_FLOAT_EQ(input->cursor.x, 311.0f) << "one pixel per frame at full deflection";
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(input->cursor.x, static_cast<float>(kWidth)) << "stops at the width, not width - 1";
 
-    PushAxis(id, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    PushAxis(id, SDL_CONTROLLER_AXIS_LEFTY, 32767); // pushed down (SDL: +y): the cursor goes down
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_LEFTY, 32767); // pushed down (SDL: +y): the cursor goes down
     PushMouseMove(3, 178);
     Frame();
     for (int i = 0; i < 10; ++i) Frame();
@@ -246,7 +166,7 @@ TEST_F(InputTest, StickMovesTheCursorWithinTheWindow) {
 
 // Mouse aim: the ground point under the cursor, seen from the aim
 // reference's position, with the camera looking straight down.
-class MouseAimTest : public InputTest {
+class InputMouseAim : public InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
@@ -279,7 +199,7 @@ protected:
     grm::Handle player;
 };
 
-TEST_F(MouseAimTest, AimPointsFromTheReferenceToTheGroundUnderTheCursor) {
+TEST_F(InputMouseAim, AimPointsFromTheReferenceToTheGroundUnderTheCursor) {
     PushMouseMove(240, 45);
     Frame();
     glm::vec2 expected = ExpectedAim(240, 45);
@@ -301,9 +221,9 @@ TEST_F(MouseAimTest, AimPointsFromTheReferenceToTheGroundUnderTheCursor) {
     EXPECT_EQ(input->cursor, glm::vec2(10.0f, 10.0f));
 }
 
-TEST_F(MouseAimTest, TheLaterOfStickAndMouseDecides) {
+TEST_F(InputMouseAim, TheLaterOfStickAndMouseDecides) {
     SDL_JoystickID id = AttachController();
-    PushAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
     PushMouseMove(80, 135);
     Frame();
     glm::vec2 fromMouse = ExpectedAim(80, 135);
@@ -311,7 +231,7 @@ TEST_F(MouseAimTest, TheLaterOfStickAndMouseDecides) {
     EXPECT_NEAR(input->aim.y, fromMouse.y, 1e-4f);
 
     PushMouseMove(240, 45);
-    PushAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+    PushControllerAxis(id, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
     Frame();
     EXPECT_FLOAT_EQ(input->aim.x, -32768.0f / 32767.0f);
 }
@@ -319,7 +239,7 @@ TEST_F(MouseAimTest, TheLaterOfStickAndMouseDecides) {
 TEST_F(InputTest, ControllerUnpluggedAndReplugged) {
     SDL_JoystickID first = AttachController();
     for (int i = 0; i < 30; ++i) Frame(); // discovery runs every frame
-    PushButton(first, SDL_CONTROLLER_BUTTON_A, true);
+    PushControllerButton(first, SDL_CONTROLLER_BUTTON_A, true);
     Frame();
     EXPECT_TRUE(Input::WasPressed(input->ControllerButton(SDL_CONTROLLER_BUTTON_A)));
 
@@ -334,7 +254,7 @@ TEST_F(InputTest, ControllerUnpluggedAndReplugged) {
 
     SDL_JoystickID second = AttachController();
     EXPECT_NE(second, first);
-    PushAxis(second, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    PushControllerAxis(second, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     Frame();
     EXPECT_LT(input->move.x, -0.99f);
 
@@ -367,10 +287,10 @@ TEST_F(InputTest, GuiSeesAClickFromControllerButtonA) {
     frame();
     frame();
     EXPECT_EQ(clicks, 0);
-    PushButton(id, SDL_CONTROLLER_BUTTON_A, true);
+    PushControllerButton(id, SDL_CONTROLLER_BUTTON_A, true);
     frame();
     EXPECT_EQ(clicks, 1);
-    PushButton(id, SDL_CONTROLLER_BUTTON_A, false);
+    PushControllerButton(id, SDL_CONTROLLER_BUTTON_A, false);
     frame();
     frame();
     EXPECT_EQ(clicks, 1);

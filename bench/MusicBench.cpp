@@ -1,0 +1,46 @@
+// The frame in which the battle music starts: what PlayBattleMusic and the
+// audio step cost there (run from build/game/, where ./resources/ is; SDL's
+// dummy audio driver is used when no other is asked for).
+//
+//   BM_BattleMusicStart/cold       the track is decoded in that frame (the
+//                                  sound layer decodes a file when first played)
+//   BM_BattleMusicStart/preloaded  GameStateManager::SetAudio decoded both
+//                                  tracks at start-up; the frame only starts a voice
+// Each iteration uses a fresh sound system, whose set-up is not timed.
+#include "Core/Audio.h"
+#include "Core/GameStateManager.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_BattleMusicStart(benchmark::State& state) {
+    const bool preloaded = state.range(0) != 0;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto audio = std::make_unique<grm::Audio>();
+        audio->Init();
+        grm::GameStateManager manager;
+        if (preloaded) manager.SetAudio(audio.get());
+        state.ResumeTiming();
+        if (preloaded) {
+            manager.PlayBattleMusic();
+        } else {
+            // The same start without the start-up decode.
+            audio->PlaySound(grm::BattleMusicPath).SetLoopCount(100000);
+        }
+        audio->Update();
+        state.PauseTiming();
+        manager.SetAudio(nullptr);
+        audio.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(preloaded ? "preloaded" : "cold");
+}
+BENCHMARK(BM_BattleMusicStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace

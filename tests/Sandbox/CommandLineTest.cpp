@@ -1,0 +1,116 @@
+// The game's command line: what each argument list asks for, and the
+// engine description it leads to.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = CommandLineOptions::Action;
+
+CommandLineOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "/usr/bin/grelm");
+    return ParseCommandLine(args, "9.8", "  ./resources\n");
+}
+
+TEST(CommandLine, RunOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        bool fullscreen;
+        bool mute;
+        std::optional<uint32_t> width, height;
+    } cases[] = {
+        {{}, false, false, {}, {}},
+        {{"--fullscreen"}, true, false, {}, {}},
+        {{"--mute"}, false, true, {}, {}},
+        {{"--windowed", "1280x720"}, false, false, 1280, 720},
+        {{"--windowed=800x600", "--mute"}, false, true, 800, 600},
+        {{"--windowed", "64x16384"}, false, false, 64, 16384},       // the limits
+        {{"--windowed", "640x480", "--windowed", "1024x768"}, false, false, 1024, 768}, // the last counts
+        {{"--mute", "--mute"}, false, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* arg : c.args) line += std::string(arg) + " ";
+        CommandLineOptions options = Parse(c.args);
+        ASSERT_EQ(options.action, Action::Run) << line << options.text;
+        EXPECT_EQ(options.fullscreen, c.fullscreen) << line;
+        EXPECT_EQ(options.mute, c.mute) << line;
+        EXPECT_EQ(options.windowWidth, c.width) << line;
+        EXPECT_EQ(options.windowHeight, c.height) << line;
+    }
+}
+
+TEST(CommandLine, ErrorsNameTheProblemAndPointToHelp) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--frobnicate"}, "grelm: unknown option '--frobnicate'"},
+        {{"--seed", "x4"}, "grelm: invalid seed 'x4': expected a whole number from 0 to 4294967295"},
+        {{"-h"}, "grelm: unknown option '-h'"},
+        {{"level.ldtk"}, "grelm: unexpected argument 'level.ldtk'"},
+        {{"--"}, "grelm: unexpected argument '--'"},
+        {{"--windowed"}, "grelm: option '--windowed' needs a value (WxH)"},
+        {{"--mute=yes"}, "grelm: option '--mute' takes no value"},
+        {{"--help=1"}, "grelm: option '--help' takes no value"},
+        {{"--fullscreen", "--windowed", "800x600"}, "grelm: --fullscreen and --windowed cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions options = Parse(c.args);
+        EXPECT_EQ(options.action, Action::Error) << c.message;
+        EXPECT_EQ(options.text, std::string(c.message) + "\nTry 'grelm --help' for more information.\n");
+    }
+}
+
+TEST(CommandLine, BadWindowSizesAreRefused) {
+    const char* sizes[] = {"", "x", "1280", "1280x", "x720", "1280x720x2", "1280*720", "-1280x720", "+1280x720",
+                           "1280 x720", "0x0", "63x480", "640x16385", "99999999999x720", "1e3x720", "1280X720"};
+    for (const char* size : sizes) {
+        CommandLineOptions options = Parse({"--windowed", size});
+        EXPECT_EQ(options.action, Action::Error) << "'" << size << "'";
+        const std::string expected = "grelm: invalid size '" + std::string(size) + "' for --windowed: expected WIDTHxHEIGHT";
+        EXPECT_EQ(options.text.rfind(expected, 0), 0u) << options.text;
+    }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    CommandLineOptions help = Parse({"--mute", "--help"});
+    EXPECT_EQ(help.action, Action::PrintHelp);
+    EXPECT_EQ(help.text.rfind("Usage: grelm [OPTION]...\n", 0), 0u);
+    for (const char* option : {"--fullscreen", "--windowed WxH", "--mute", "--help", "--version"}) {
+        EXPECT_NE(help.text.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+    EXPECT_NE(help.text.find("Resources are read from the first of these folders that holds MainLevel.ldtk:\n"
+                             "  ./resources\n"),
+              std::string::npos);
+
+    CommandLineOptions version = Parse({"--version"});
+    EXPECT_EQ(version.action, Action::PrintVersion);
+    EXPECT_EQ(version.text, "Grelm 9.8\n");
+}
+
+TEST(CommandLine, ApplyFillsTheEngineDescription) {
+    grm::ApplicationDesc desc;
+    ApplyCommandLine(Parse({}), desc);
+    EXPECT_EQ(desc.width, 1920u);
+    EXPECT_EQ(desc.height, 1080u);
+    EXPECT_FALSE(desc.fullscreen);
+    EXPECT_FALSE(desc.mute);
+
+    ApplyCommandLine(Parse({"--windowed", "1280x720", "--mute"}), desc);
+    EXPECT_EQ(desc.width, 1280u);
+    EXPECT_EQ(desc.height, 720u);
+    EXPECT_TRUE(desc.mute);
+
+    grm::ApplicationDesc full;
+    ApplyCommandLine(Parse({"--fullscreen"}), full);
+    EXPECT_TRUE(full.fullscreen);
+    EXPECT_EQ(full.width, 1920u);
+}
+
+} // namespace
