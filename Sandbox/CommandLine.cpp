@@ -3,6 +3,7 @@
 #include "Installation.h"
 
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,24 @@ std::string ApplyWindowed(Options& options, std::string_view value) {
     return {};
 }
 
+std::string ApplySeed(Options& options, std::string_view value) {
+    uint32_t seed = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (error != std::errc() || end != value.data() + value.size() || value.empty())
+        return "invalid seed '" + std::string(value) + "': expected a whole number from 0 to 4294967295";
+    options.seed = seed;
+    return {};
+}
+
+// A file named on the command line, made absolute before the game changes folder.
+std::string ApplyPath(std::string& path, std::string_view option, std::string_view value) {
+    if (value.empty()) return "option '--" + std::string(option) + "' needs a file name";
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(value), error);
+    path = error ? std::string(value) : absolute.string();
+    return {};
+}
+
 const std::vector<OptionSpec>& Specs() {
     static const std::vector<OptionSpec> specs = {
         {"fullscreen", "", "start in full-screen mode (F11 switches)",
@@ -54,6 +73,16 @@ const std::vector<OptionSpec>& Specs() {
         {"mute", "", "play no sound (no sound device is opened)",
          [](Options& o, std::string_view) {
              o.mute = true;
+             return std::string();
+         }},
+        {"seed", "N", "seed of the run's random numbers (default: the clock)", ApplySeed},
+        {"record", "FILE", "write the run (seed, each frame's dt, input and state hash) when it ends",
+         [](Options& o, std::string_view value) { return ApplyPath(o.recordPath, "record", value); }},
+        {"replay", "FILE", "play a recording back without a window; exit 0 when every frame matches",
+         [](Options& o, std::string_view value) { return ApplyPath(o.replayPath, "replay", value); }},
+        {"headless", "", "run without a window, GL context or sound device",
+         [](Options& o, std::string_view) {
+             o.headless = true;
              return std::string();
          }},
         {"help", "", "print this help and exit",
@@ -142,6 +171,11 @@ CommandLineOptions ParseCommandLine(std::span<const char* const> args, const std
     if (options.fullscreen && options.windowWidth) {
         return Fail(program, "--fullscreen and --windowed cannot be used together");
     }
+    if (!options.replayPath.empty()) {
+        if (!options.recordPath.empty()) return Fail(program, "--replay and --record cannot be used together");
+        if (options.seed) return Fail(program, "--replay takes its seed from the recording; drop --seed");
+        options.headless = true; // a replay never opens a window
+    }
     if (options.action == Options::Action::PrintHelp) options.text = HelpText(program, resourcePlaces);
     if (options.action == Options::Action::PrintVersion) options.text = "Grelm " + version + "\n";
     return options;
@@ -152,4 +186,5 @@ void ApplyCommandLine(const CommandLineOptions& options, grm::ApplicationDesc& d
     desc.mute = options.mute;
     if (options.windowWidth) desc.width = *options.windowWidth;
     if (options.windowHeight) desc.height = *options.windowHeight;
+    if (options.headless) desc.platform = grm::Platform::Headless;
 }

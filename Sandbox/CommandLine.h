@@ -29,6 +29,14 @@ struct CommandLineOptions {
     // --windowed WIDTHxHEIGHT: the window's client area in pixels.
     std::optional<uint32_t> windowWidth;
     std::optional<uint32_t> windowHeight;
+    // --seed N: the run's random seed (else the clock).
+    std::optional<uint32_t> seed;
+    // --record FILE: write the run there when it ends; --replay FILE: play a
+    // recording back and compare (always headless). Absolute paths.
+    std::string recordPath;
+    std::string replayPath;
+    // --headless: no window, GL context or sound device.
+    bool headless = false;
 };
 
 // The window sizes --windowed accepts, in pixels per side.

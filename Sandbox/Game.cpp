@@ -1,6 +1,8 @@
 #include "Game.h"
 
 #include "Core/Services.h"
+#include "Core/StateHash.h"
+#include "World/World.h"
 #include "ResourceManager/ResourceManager.h"
 #include "world/LevelCheck.h"
 
@@ -30,6 +32,15 @@ void Game::OnStart() {
     static_cast<EndScreenState*>(states.GetState(EndScreenState::Name))->BuildMenu();
     static_cast<HomeScreenState*>(states.GetState(HomeScreenState::Name))->BuildMenu();
     if (grm::GameStates* current = states.GetCurrent()) current->Enter();
+}
+
+uint64_t Game::HashState() const {
+    grm::StateHash hash;
+    if (const grm::World* world = grm::GetWorld()) world->HashState(hash);
+    const grm::GameStates* current = m_states.GetCurrent();
+    hash.Add(std::string_view(current ? current->name : std::string()));
+    hash.Add(std::string_view(grm::GetApplication().GetCurrentLevelName()));
+    return hash.Value();
 }
 
 void Game::OnUpdate(float) {}

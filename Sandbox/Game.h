@@ -10,6 +10,7 @@
 #include "screens/HomeScreenState.h"
 #include "screens/PausedState.h"
 
+#include <cstdint>
 #include <string>
 
 class Game {
@@ -27,6 +28,11 @@ public:
     EndScreenState& End() { return m_end; }
     // The Application's description of the game: the level project and the two hooks.
     static grm::ApplicationDesc Describe(std::string levelProjectPath = LevelProjectPath);
+
+    // The run's state after a frame, for recordings and replays: every live
+    // entity of the current world (World::HashState), the current screen's
+    // name and the current level's name.
+    uint64_t HashState() const;
 
     // Start hook, once at the end of engine start-up: checks the level
     // project (throws ldtk::Error naming what is missing), builds the pause,

@@ -1,15 +1,70 @@
 // Grelm's game: reads the command line, finds its resources, registers the
 // screens and runs the engine until the player quits. Exit codes: 0 after a
-// normal end (and --help, --version), 1 when the game cannot start or stops
-// on an error, 2 for a bad command line.
+// normal end (and --help, --version, SIGINT, SIGTERM), 1 when the game cannot
+// start or stops on an error, 2 for a bad command line.
+//
+// --seed N fixes the run's random numbers, --record FILE writes the run when
+// it ends (also after Escape, "Quit Game", SIGINT or SIGTERM), and --replay
+// FILE plays a recording back headless: exit 0 when every frame matches, 1
+// naming the first frame that differs or why the file was refused.
 #include "CommandLine.h"
 #include "Core/Application.h"
 #include "Core/Log.h"
+#include "Core/Random.h"
+#include "Core/Recording.h"
 #include "Game.h"
 #include "Installation.h"
+#include "run/QuitSignals.h"
+#include "run/Recorder.h"
+#include "run/Replay.h"
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+
+namespace {
+
+int Replay(const std::string& path) {
+    const ReplayResult result = ReplayRecording(grm::ReadRecording(path));
+    grm::Log_Flush();
+    if (!result.Matched()) {
+        std::fprintf(stderr, "Replay %s differs at %s\n", path.c_str(), result.message.c_str());
+        return 1;
+    }
+    std::printf("Replay %s: all %zu frames match\n", path.c_str(), result.framesPlayed);
+    return 0;
+}
+
+int Play(const CommandLineOptions& options) {
+    if (options.seed) grm::SetRunSeed(*options.seed);
+    Game game;
+    grm::ApplicationDesc desc = Game::Describe();
+    ApplyCommandLine(options, desc);
+    desc.guiSettingsFile = GuiSettingsFile();
+    std::optional<Recorder> recorder;
+    if (!options.recordPath.empty()) recorder.emplace(grm::RunSeed());
+    try {
+        grm::Application application(desc, game.States(), grm::Application::Driven{});
+        bool running = true;
+        while (running) {
+            running = application.Frame();
+            if (recorder) recorder->AddFrame(application, game);
+            if (running && QuitSignalled()) application.Quit();
+        }
+    } catch (...) {
+        // The frames up to the failure still make a recording that reproduces it.
+        if (recorder && !recorder->GetRecording().frames.empty()) recorder->Write(options.recordPath);
+        throw;
+    }
+    if (recorder) {
+        recorder->Write(options.recordPath);
+        std::printf("Recorded %zu frames with seed %u to %s\n", recorder->GetRecording().frames.size(),
+                    recorder->GetRecording().seed, options.recordPath.c_str());
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const CommandLineOptions options =
@@ -26,17 +81,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s", GameName, missing.c_str());
         return 1;
     }
+    InstallQuitSignals();
     try {
-        Game game;
-        grm::ApplicationDesc desc = Game::Describe();
-        ApplyCommandLine(options, desc);
-        desc.guiSettingsFile = GuiSettingsFile();
-        grm::Application application(desc, game.States());
+        const int status = options.replayPath.empty() ? Play(options) : Replay(options.replayPath);
+        grm::Log_Flush();
+        return status;
+    } catch (const grm::RecordingError& error) {
+        grm::Log_Flush();
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
     } catch (const std::exception& error) {
         grm::Log_Flush();
         std::fprintf(stderr, "Grelm stopped: %s\n", error.what());
         return 1;
     }
-    grm::Log_Flush();
-    return 0;
 }

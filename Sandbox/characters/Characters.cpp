@@ -1,6 +1,7 @@
 #include "characters/Characters.h"
 
 #include "Core/Services.h"
+#include "Core/StateHash.h"
 #include "World/World.h"
 #include "weapons/Weapons.h"
 
@@ -40,4 +41,9 @@ void Characters::SetLight(bool on) {
     if (weapon.uid == 0) return;
     grm::World* world = grm::GetWorld();
     if (auto* held = world ? dynamic_cast<Weapons*>(world->GetEntity(weapon)) : nullptr) held->SetLight(on);
+}
+
+void Characters::HashState(grm::StateHash& hash) const {
+    Entity::HashState(hash);
+    hash.Add(health);
 }

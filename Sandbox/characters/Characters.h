@@ -33,6 +33,8 @@ public:
     void EquipWeapon(grm::Handle newWeapon);
     // The character (and its weapon) carry a light in dark levels.
     void SetLight(bool on);
+    // The entity's state plus health, for the run's per-frame state hash.
+    void HashState(grm::StateHash& hash) const override;
 
     float GetHealth() const { return health; }
     float GetMaxHealth() const { return maxHealth; }

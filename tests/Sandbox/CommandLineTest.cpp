@@ -51,7 +51,7 @@ TEST(CommandLine, ErrorsNameTheProblemAndPointToHelp) {
         const char* message;
     } cases[] = {
         {{"--frobnicate"}, "grelm: unknown option '--frobnicate'"},
-        {{"--seed", "4"}, "grelm: unknown option '--seed'"},
+        {{"--seed", "x4"}, "grelm: invalid seed 'x4': expected a whole number from 0 to 4294967295"},
         {{"-h"}, "grelm: unknown option '-h'"},
         {{"level.ldtk"}, "grelm: unexpected argument 'level.ldtk'"},
         {{"--"}, "grelm: unexpected argument '--'"},

@@ -2,6 +2,7 @@
 // headless Application and a level installed the way the screens and the
 // objective install it (SetWorld<GameWorld>); the tests look at what spawned.
 #include "PlayFixtures.h"
+#include "Core/Services.h"
 #include "support/GameSession.h"
 
 #include "Core/Services.h"

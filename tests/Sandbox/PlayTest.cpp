@@ -2,6 +2,7 @@
 // with keyboard and mouse input as SDL events, on small levels written from
 // the maps in tests/fixtures/levels/.
 #include "PlayFixtures.h"
+#include "Core/Services.h"
 #include "support/GameSession.h"
 
 #include "Core/Services.h"

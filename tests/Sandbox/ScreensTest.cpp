@@ -2,6 +2,7 @@
 // their buttons (clicked with the mouse), the space bar, the worlds and the
 // music each screen brings.
 #include "PlayFixtures.h"
+#include "Core/Services.h"
 #include "support/GameSession.h"
 
 #include "Core/Services.h"

@@ -1,5 +1,7 @@
 #include "ResourceManager/ResourceManager.h"
 
+#include "Core/Log.h"
+
 namespace grm {
 
 ResourceManager::ResourceManager() : m_resources({"GetResource called on Resource with different UID", ""}) {}
@@ -34,7 +36,12 @@ const ldtk::World* ResourceManager::GetLevelProject(Handle handle) const {
 Model* ResourceManager::LoadModel(const std::string& path) {
     AddResult added = AddResource(path);
     Resource& resource = m_resources[added.handle.index];
-    if (!added.alreadyLoaded) resource.model = GLTFLoader::Load(path);
+    if (!added.alreadyLoaded) {
+        // A missing or unreadable file is named once; the entity is drawn without a model.
+        std::string reason;
+        resource.model = GLTFLoader::Load(path, &reason);
+        if (!resource.model && !reason.empty()) Log(LogError, "Model not loaded: " + reason);
+    }
     return resource.model.get();
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// Replay: plays a recording back through a fresh headless game, with the
+// recorded seed and, frame by frame, the recorded dt and input, as fast as
+// the CPU allows, and compares the state hash after every frame with the
+// recorded one. Frames are counted from 0.
+#include "Core/Recording.h"
+#include "Game.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+struct ReplayResult {
+    size_t framesPlayed = 0;
+    // The first frame whose state differs from the recording (or that the
+    // game never reached because it had ended); empty when all match.
+    std::optional<size_t> firstDifference;
+    // What differed, for the user: "frame 12: state hash ... , recorded ...".
+    std::string message;
+
+    bool Matched() const { return !firstDifference.has_value(); }
+};
+
+// Runs the whole replay; the run's seed is left fixed to the recording's.
+// Throws what the game throws (a level project that cannot be read).
+ReplayResult ReplayRecording(const grm::Recording& recording, std::string levelProjectPath = Game::LevelProjectPath);
