@@ -16,3 +16,14 @@ if(GRELM_SANITIZE)
     "ASAN_OPTIONS=detect_leaks=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
+
+# Processes that load the OpenGL driver (the render and input tests, the real
+# game in the end-to-end tests) run without the leak check: Mesa unloads its
+# driver before the check runs, so the blocks the driver keeps are reported
+# with no frame that names it, and no suppression can match them. Address
+# and undefined-behaviour checks stay on there, and every headless test (the
+# engine, the game and the autopilot) keeps the leak check.
+set(GRELM_SANITIZER_GL_ENV "")
+if(GRELM_SANITIZE)
+  set(GRELM_SANITIZER_GL_ENV "ASAN_OPTIONS=detect_leaks=0")
+endif()
