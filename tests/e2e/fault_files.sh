@@ -17,7 +17,9 @@ fresh_copy() {
   rm -rf "$dir"
   mkdir -p "$dir"
   cp -r "$game_dir/resources" "$dir/resources"
-  ln -s "$game_dir/Sandbox" "$dir/Sandbox"
+  # A copy, not a link: the game also looks for resources next to its
+  # executable, which must be this folder.
+  cp "$game_dir/Sandbox" "$dir/Sandbox"
 }
 
 # Starts a level in the copy, walks and fires, then quits with Escape.
