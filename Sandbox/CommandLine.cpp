@@ -110,7 +110,12 @@ std::string HelpText(const std::string& program, const std::string& resourcePlac
                        "Grelm: a top-down shooter. A mage fights knights and barbarians.\n\nOptions:\n";
     for (const OptionSpec& spec : Specs()) {
         std::string left = "  --" + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        // Appended piecewise: GCC 12 at -O3 misreads " " + string as an
+        // overlapping copy (-Wrestrict).
+        if (!spec.valueName.empty()) {
+            left += ' ';
+            left += spec.valueName;
+        }
         left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
         text += left + std::string(spec.help) + "\n";
     }
