@@ -12,13 +12,11 @@ trap 'kill "${GAME_PID:-}" 2>/dev/null || true' EXIT
 for driver in alsa pulseaudio; do
   SDL_AUDIODRIVER="$driver" start_game "$game_dir" "$log"
   sleep 2
-  xdotool mousemove --window "$GAME_WINDOW" 960 490 sleep 0.3 click 1   # "Start Game": battle music, shots
+  click_start_game   # "Start Game": battle music, shots
   xdotool keydown w sleep 1 keyup w mousedown 1 sleep 1 mouseup 1
   sleep 1
   kill -0 "$GAME_PID" 2>/dev/null || fail "$driver: the game ended without sound: $(cat "$log")"
   grep -qE "No sound device|Sound is off" "$log" || fail "$driver: no warning about the missing sound device: $(cat "$log")"
-  xdotool key Escape
-  wait_game 10
-  [ "$GAME_STATUS" = 0 ] || fail "$driver: exit code $GAME_STATUS: $(cat "$log")"
+  quit_cleanly "$driver"
   echo "$driver: $(grep -m1 -E 'No sound device|Sound is off' "$log"); played on, exit code 0"
 done

@@ -27,15 +27,13 @@ play_through() {
   local what="$1" expect="$2"
   start_game "$dir" "$log"
   sleep 2
-  xdotool mousemove --window "$GAME_WINDOW" 960 490 sleep 0.3 click 1   # "Start Game"
+  click_start_game   # "Start Game"
   sleep 3
   xdotool keydown w sleep 1 keyup w mousemove --window "$GAME_WINDOW" 700 300 mousedown 1 sleep 1.5 mouseup 1
   sleep 1
   kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game ended: $(cat "$log")"
   grep -qF "$expect" "$log" || fail "$what: nothing in the log names $expect: $(cat "$log")"
-  xdotool key Escape
-  wait_game 10
-  [ "$GAME_STATUS" = 0 ] || fail "$what: exit code $GAME_STATUS: $(cat "$log")"
+  quit_cleanly "$what"
   echo "$what: $(grep -m1 -F "$expect" "$log")"
 }
 

@@ -14,7 +14,7 @@ trap 'kill "${GAME_PID:-}" 2>/dev/null || true' EXIT
 
 start_game "$game_dir" "$log"
 sleep 2
-xdotool mousemove --window "$GAME_WINDOW" 960 490 sleep 0.3 click 1   # "Start Game"
+click_start_game   # "Start Game"
 sleep 3
 shot before
 

@@ -21,7 +21,7 @@ done
 # In a level: "Start Game" clicked, then the signal.
 start_game "$game_dir" "$log"
 sleep 2
-xdotool mousemove --window "$GAME_WINDOW" 960 490 sleep 0.3 click 1
+click_start_game
 sleep 3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after Start Game: $(cat "$log")"
 kill -s TERM "$GAME_PID"

@@ -69,3 +69,15 @@ wait_game() {
   GAME_STATUS=$?
   set -e
 }
+
+# Clicks the home screen's "Start Game" button (centre of the 1920 x 1080 client area).
+click_start_game() {
+  xdotool mousemove --window "$GAME_WINDOW" 960 490 sleep 0.3 click 1
+}
+
+# Ends the game with Escape and expects exit code 0 within 10 s; $1 names the case.
+quit_cleanly() {
+  xdotool key Escape
+  wait_game 10
+  [ "$GAME_STATUS" = 0 ] || fail "$1: exit code $GAME_STATUS: $(cat "$log")"
+}
