@@ -5,11 +5,29 @@
 # and "Quit Game" ends the program with exit code 0. Each step is checked on
 # screenshots (which screen they show; walking changes the view). The screenshots of the home, play and pause screens are
 # kept in the test output (e2e-play-*.png).
+# The game runs from a copy whose first level has no enemies: on a slow
+# machine the knights would otherwise end the run on the end screen before
+# the pause steps are done.
 source "$(dirname "$0")/lib.bash"
-game_dir="$1"
-out="$2"
+game_dir="$(cd "$1" && pwd)"
+out="$(cd "$2" && pwd)"
 log="$out/e2e-play.log"
 rm -f "$out"/e2e-play-*.p[np][gm]
+dir="$out/e2e-play"
+rm -rf "$dir"
+mkdir -p "$dir"
+cp -r "$game_dir/resources" "$dir/resources"
+cp "$game_dir/Sandbox" "$dir/Sandbox"   # a copy: resources are found next to the executable
+python3 - "$game_dir/resources/MainLevel.ldtk" "$dir/resources/MainLevel.ldtk" <<'PY'
+import json, sys
+project = json.load(open(sys.argv[1]))
+for level in project["levels"]:
+    if level["identifier"] == "Level_0":
+        for layer in level["layerInstances"]:
+            layer["entityInstances"] = [e for e in layer["entityInstances"]
+                                        if not e["__identifier"].startswith("Enemy")]
+json.dump(project, open(sys.argv[2], "w"))
+PY
 # Screenshots are grabbed uncompressed (PNG encoding of a full window takes
 # longer than a frame) and kept as PNG at the end.
 shot() { import -window "$GAME_WINDOW" "ppm:$out/e2e-play-$1.ppm"; }
@@ -52,7 +70,7 @@ await_screen() {
   fail "screenshot $1 shows $seen, expected $2"
 }
 
-start_game "$game_dir" "$log"
+start_game "$dir" "$log"
 expect_log "First frame presented" 30
 await_screen home menu
 
