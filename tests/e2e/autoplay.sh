@@ -13,7 +13,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd "$game_dir"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for seed in ${GRELM_AUTOPLAY_SEEDS:-9 17 18}; do
+seeds=(${GRELM_AUTOPLAY_SEEDS:-3 11 49})
+rm -f "$out"/autoplay-*.rec
+for seed in "${seeds[@]}"; do
   line="$("$autoplay" --seed "$seed" --record "$out/autoplay-$seed.rec" 2>"$out/autoplay-$seed.log")" ||
     fail "seed $seed did not finish: $line $(tail -n 5 "$out/autoplay-$seed.log")"
   echo "$line"
@@ -26,7 +28,7 @@ assert r["ending"] == "objective" and r["health"] > 0 and r["non_finite"] == 0, 
 PY
 done
 
-recording="$out/autoplay-9.rec"
+recording="$out/autoplay-${seeds[0]}.rec"
 for pass in 1 2; do
   ./Sandbox --headless --replay "$recording" || fail "replay $pass of $recording did not match"
 done

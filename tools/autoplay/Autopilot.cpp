@@ -239,7 +239,7 @@ glm::vec2 Autopilot::FollowPath(glm::vec2 playerCentre, glm::vec2 goal) {
 }
 
 bool Autopilot::StepOpen(glm::vec2 from, glm::vec2 to) const {
-    if (!m_grid->SegmentClear(from, to, NavGrid::PlayerHalf - 1.0f)) return false;
+    if (!m_grid->SegmentClear(from, to, NavGrid::PlayerHalf + 1.0f)) return false;
     for (glm::vec2 point : m_avoid)
         if (glm::length(to - point) < AvoidDistance && glm::length(to - point) < glm::length(from - point)) return false;
     return true;
@@ -260,10 +260,10 @@ glm::vec2 Autopilot::AwayFrom(glm::vec2 playerCentre, glm::vec2 threat) const {
     return best;
 }
 
-glm::vec2 Autopilot::Dodge(grm::World& world, glm::vec2 me, grm::Handle player) const {
-    // The enemy bullet that will pass nearest, soonest: step across its line.
-    glm::vec2 best{0.0f};
-    float soonest = DodgeHorizon;
+std::vector<Autopilot::Shot> Autopilot::IncomingShots(grm::World& world, glm::vec2 me, grm::Handle player) const {
+    // Enemy bullets that pass near the player within the horizon, wherever it steps.
+    const float reach = DodgeHorizon * Player::Speed + DodgeWidth;
+    std::vector<Shot> shots;
     for (grm::Handle handle : world.GetAllEntities()) {
         const auto* bullet = dynamic_cast<const Bullet*>(world.FindEntity(handle));
         if (!bullet || bullet->GetOwner() == player) continue;
@@ -271,19 +271,51 @@ glm::vec2 Autopilot::Dodge(grm::World& world, glm::vec2 me, grm::Handle player) 
         const glm::vec2 velocity = body ? body->GetVelocity() : glm::vec2(0.0f);
         const float speed = glm::length(velocity);
         if (speed <= 0.0f) continue;
+        const glm::vec2 centre = bullet->GetPosition() + bullet->GetSize() * 0.5f;
         const glm::vec2 along = velocity / speed;
-        const glm::vec2 offset = me - (bullet->GetPosition() + bullet->GetSize() * 0.5f);
+        const glm::vec2 offset = me - centre;
         const float ahead = glm::dot(offset, along);
-        if (ahead <= 0.0f) continue; // moving away
-        const float time = ahead / speed;  // in 100 ms
-        const glm::vec2 miss = offset - along * ahead;
-        if (glm::length(miss) > DodgeWidth || time >= soonest) continue;
-        soonest = time;
-        // Across the line, on the side the player already is (or either way).
-        glm::vec2 side{-along.y, along.x};
-        if (glm::dot(miss, side) < 0.0f) side = -side;
-        if (!StepOpen(me, me + side * 16.0f)) side = -side;
-        best = side;
+        if (ahead <= -DodgeWidth || ahead > speed * DodgeHorizon + reach) continue;
+        if (glm::length(offset - along * ahead) > reach) continue;
+        shots.push_back({centre, velocity});
+    }
+    return shots;
+}
+
+float Autopilot::Clearance(const std::vector<Shot>& shots, glm::vec2 me, glm::vec2 direction) const {
+    // The smallest gap, over the horizon, between the player walking in
+    // `direction` (zero: standing) and any of the shots, as boxes: the
+    // player's 16 x 16 against a bullet's 8 x 8 (positive: they miss).
+    const glm::vec2 end = me + direction * (Player::Speed * DodgeHorizon);
+    const float walkable = direction == glm::vec2(0.0f) || m_grid->SegmentClear(me, end, NavGrid::PlayerHalf + 1.0f)
+                               ? DodgeHorizon
+                               : 0.0f;
+    float worst = 1e30f;
+    for (const Shot& shot : shots)
+        for (float time = 0.0f; time <= DodgeHorizon; time += DodgeStep) {
+            const glm::vec2 player = me + direction * (Player::Speed * std::min(time, walkable));
+            const glm::vec2 gap = glm::abs(shot.centre + shot.velocity * time - player);
+            worst = std::min(worst, std::max(gap.x, gap.y) - (NavGrid::PlayerHalf + RangedWeapons::BulletSize * 0.5f));
+        }
+    return worst;
+}
+
+glm::vec2 Autopilot::Dodge(grm::World& world, glm::vec2 me, grm::Handle player, glm::vec2 wanted) const {
+    // The wanted step when no shot comes near it; else, of the sixteen
+    // directions and standing still, the one that keeps the widest gap
+    // (beyond DodgeMargin all count the same), nearest the wanted one.
+    const std::vector<Shot> shots = IncomingShots(world, me, player);
+    if (shots.empty()) return wanted;
+    const glm::vec2 want = glm::length(wanted) > 0.0f ? glm::normalize(wanted) : glm::vec2(0.0f);
+    if (Clearance(shots, me, want) > DodgeMargin) return wanted;
+    glm::vec2 best = want;
+    float bestGap = std::min(Clearance(shots, me, want), DodgeMargin);
+    float bestAlong = 2.0f;
+    for (int i = -1; i < 16; ++i) {
+        const glm::vec2 direction = i < 0 ? glm::vec2(0.0f) : glm::vec2(std::cos(float(i) * 0.39269908f), std::sin(float(i) * 0.39269908f));
+        const float gap = std::min(Clearance(shots, me, direction), DodgeMargin);
+        const float along = glm::dot(direction, want);
+        if (gap > bestGap || (gap == bestGap && along > bestAlong)) bestGap = gap, bestAlong = along, best = direction;
     }
     return best;
 }
@@ -337,7 +369,14 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
     // 2. The target: the nearest enemy in range a bullet can reach.
     const float range = weapon ? weapon->GetBulletSpeed() * weapon->GetBulletLifetime() * 0.01f : 0.0f;
     const Seen* target = nullptr;
-    const Seen* nearestThreat = enemies.empty() ? nullptr : &enemies.front();
+    // The nearest enemy that can come at the player: one behind a wall is
+    // stuck there (enemies steer, they do not find their way round).
+    const Seen* nearestThreat = nullptr;
+    for (const Seen& enemy : enemies)
+        if (m_grid->SegmentClear(me, enemy.centre, NavGrid::PlayerHalf - 1.0f)) {
+            nearestThreat = &enemy;
+            break;
+        }
     for (const Seen& enemy : enemies) {
         const float distance = glm::length(enemy.centre - me);
         if (distance > std::min(range, FireRange)) break;
@@ -365,7 +404,17 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
     if (target && weapon) {
         const glm::vec2 offset = Lead(target->centre - me, target->velocity, weapon->GetBulletSpeed());
         if (glm::length(offset) > 0.0f) input.aim = glm::normalize(offset);
-        fire = true;
+        // The weapon fires along the facing it took last frame: wait until
+        // that one would still hit.
+        const float tolerance = std::atan2(AimTolerance, std::max(glm::length(offset), 1.0f));
+        fire = glm::dot(input.aim, m_last.aim) > std::cos(tolerance);
+        // A shot whose bullet would start inside a character's box is not
+        // fired by the game (it still costs the cartridge): hold it.
+        const glm::vec2 spawn = me + input.aim * weapon->GetHoldDistance();
+        for (const Seen& enemy : enemies) {
+            const glm::vec2 gap = glm::abs(enemy.centre - spawn);
+            if (std::max(gap.x, gap.y) <= NavGrid::PlayerHalf + RangedWeapons::BulletSize * 0.5f + 0.5f) fire = false;
+        }
     }
     input.fire = Hold(fire, m_last.fire);
     // Pressing again during a reload would start it over.
@@ -383,10 +432,7 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
     const bool hurt = health < HurtHealth && nearestThreat && glm::length(nearestThreat->centre - me) < EngageRange;
     glm::vec2 goal{0.0f};
     const bool hasGoal = ChooseGoal(world, me, goal);
-    const glm::vec2 dodge = Dodge(world, me, player->GetHandle());
-    if (dodge != glm::vec2(0.0f) && !outOfAmmo) {
-        move = dodge;
-    } else if (m_sideStep > 0) {
+    if (m_sideStep > 0) {
         --m_sideStep;
         move = m_sideDirection;
     } else if ((crowded || (hurt && target)) && !outOfAmmo) {
@@ -394,6 +440,8 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
     }
     if (move == glm::vec2(0.0f) && m_sideStep == 0 && (!engaged || outOfAmmo) && hasGoal) move = FollowPath(me, goal);
     if (move == glm::vec2(0.0f) && engaged) move = Strafe(me, target->centre);
+    const glm::vec2 planned = move;
+    move = Dodge(world, me, player->GetHandle(), move);
 
     // 5. Stuck on something while walking: a short side-step.
     if (move != glm::vec2(0.0f) && m_sideStep == 0) {
@@ -412,8 +460,8 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
         m_progressMark = me;
     }
     if (m_trace && m_result.frames % 30 == 0)
-        std::fprintf(stderr, "trace %llu %s me %.0f,%.0f hp %.0f goal %.0f,%.0f target %s %.0f engaged %d crowded %d hurt %d move %.2f,%.2f mag %d res %d enemies %zu\n",
-                     (unsigned long long)m_result.frames, m_levelName.c_str(), me.x, me.y, health, goal.x, goal.y,
+        std::fprintf(stderr, "trace %llu planned %.2f,%.2f side %d %s me %.0f,%.0f hp %.0f goal %.0f,%.0f target %s %.0f engaged %d crowded %d hurt %d move %.2f,%.2f mag %d res %d enemies %zu\n",
+                     (unsigned long long)m_result.frames, planned.x, planned.y, m_sideStep, m_levelName.c_str(), me.x, me.y, health, goal.x, goal.y,
                      target ? "yes" : "no", target ? glm::length(target->centre - me) : 0.0f, engaged, crowded, hurt, move.x, move.y,
                      weapon ? weapon->GetMagazine() : -1, weapon ? weapon->GetReserve() : -1, enemies.size());
     if (glm::length(move) > 0.0f) {

@@ -55,15 +55,18 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, Recorder* recorder = 
 class Autopilot {
 public:
     // Tuning, world units / milliseconds / hit points.
-    static constexpr float FireRange = 230.0f;       // enemies in sight nearer than this are fired at
+    static constexpr float FireRange = 400.0f;       // enemies in sight nearer than this are fired at
     static constexpr float EngageRange = 170.0f;     // ... and nearer than this fought where the player stands
     static constexpr float CrowdDistance = 70.0f;    // back away from an enemy this close
-    static constexpr float HurtHealth = 45.0f;       // below it: retreat from enemies, seek health
+    static constexpr float AimTolerance = 12.0f;     // fire when last frame's aim passes this near the target
+    static constexpr float HurtHealth = 30.0f;       // below it: retreat from enemies, seek health
     static constexpr float WantHealthBelow = 80.0f;  // health pick-ups worth a detour below this
     static constexpr float DetourRange = 320.0f;     // pick-ups further away are left
     static constexpr int ReplanFrames = 20;
-    static constexpr float DodgeWidth = 14.0f;       // an enemy bullet passing nearer than this is dodged
-    static constexpr float DodgeHorizon = 8.0f;      // ... when it arrives within this many 100 ms
+    static constexpr float DodgeHorizon = 8.0f;      // enemy bullets are dodged this many 100 ms ahead
+    static constexpr float DodgeStep = 0.5f;         // ... checked at these steps (100 ms)
+    static constexpr float DodgeWidth = 20.0f;       // shots passing further off the player's reach are ignored
+    static constexpr float DodgeMargin = 4.0f;       // a gap this wide between boxes counts as a miss
     static constexpr int StrafeFrames = 45;          // side to side while fighting
     static constexpr float AvoidDistance = 26.0f;    // unwanted pick-ups are not stepped on in a fight
     static constexpr int StuckFrames = 90;           // frames without progress before a side-step
@@ -102,8 +105,15 @@ private:
     bool ChooseGoal(grm::World& world, glm::vec2 playerCentre, glm::vec2& goal);
     glm::vec2 FollowPath(glm::vec2 playerCentre, glm::vec2 goal);
     glm::vec2 AwayFrom(glm::vec2 playerCentre, glm::vec2 threat) const;
-    // A step across the path of the enemy bullet about to hit, or zero.
-    glm::vec2 Dodge(grm::World& world, glm::vec2 me, grm::Handle player) const;
+    struct Shot {
+        glm::vec2 centre;
+        glm::vec2 velocity; // world units per 100 ms
+    };
+    std::vector<Shot> IncomingShots(grm::World& world, glm::vec2 me, grm::Handle player) const;
+    float Clearance(const std::vector<Shot>& shots, glm::vec2 me, glm::vec2 direction) const;
+    // The wanted move, or the step (possibly none) that keeps clear of the
+    // enemy bullets about to hit.
+    glm::vec2 Dodge(grm::World& world, glm::vec2 me, grm::Handle player, glm::vec2 wanted) const;
     glm::vec2 Strafe(glm::vec2 me, glm::vec2 target);
     // Whether a short step stays clear of walls and does not walk onto a
     // pick-up the autopilot does not want.
