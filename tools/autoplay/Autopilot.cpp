@@ -245,19 +245,52 @@ bool Autopilot::StepOpen(glm::vec2 from, glm::vec2 to) const {
     return true;
 }
 
-glm::vec2 Autopilot::AwayFrom(glm::vec2 playerCentre, glm::vec2 threat) const {
-    // The open direction (of 16) that gains the most distance from the threat.
+glm::vec2 Autopilot::AwayFrom(glm::vec2 playerCentre, glm::vec2 threat, const std::vector<Seen>& enemies) const {
+    // The open direction (of 16) that gains the most distance from the
+    // threat, not into another enemy (characters block), preferring room to
+    // keep going over a corner.
     glm::vec2 best{0.0f};
     float bestScore = -1e30f;
     for (int i = 0; i < 16; ++i) {
         const float angle = float(i) * 0.39269908f;
         const glm::vec2 direction{std::cos(angle), std::sin(angle)};
-        const glm::vec2 step = playerCentre + direction * 24.0f;
+        const glm::vec2 step = playerCentre + direction * RetreatStep;
         if (!StepOpen(playerCentre, step)) continue;
-        const float score = glm::length(step - threat);
+        bool blocked = false;
+        for (const Seen& enemy : enemies)
+            blocked = blocked || (enemy.centre != threat && glm::length(enemy.centre - step) < 2.0f * NavGrid::PlayerHalf + 2.0f);
+        if (blocked) continue;
+        float score = glm::length(step - threat);
+        if (StepOpen(playerCentre, playerCentre + direction * (3.0f * RetreatStep))) score += RetreatStep;
         if (score > bestScore) bestScore = score, best = direction;
     }
     return best;
+}
+
+void Autopilot::AddIncomingDamage(grm::World& world, grm::Handle player, std::vector<Seen>& enemies) const {
+    // Each of the player's bullets in flight counts against the first enemy
+    // on its line (as the enemy stands now).
+    for (grm::Handle handle : world.GetAllEntities()) {
+        const auto* bullet = dynamic_cast<const Bullet*>(world.FindEntity(handle));
+        if (!bullet || bullet->GetOwner() != player) continue;
+        const grm::PhysicsObject* body = world.GetPhysicsWorld().GetPhysicsObject(bullet->GetPhysicsHandle());
+        const glm::vec2 velocity = body ? body->GetVelocity() : glm::vec2(0.0f);
+        const float speed = glm::length(velocity);
+        if (speed <= 0.0f) continue;
+        const glm::vec2 along = velocity / speed;
+        const glm::vec2 centre = bullet->GetPosition() + bullet->GetSize() * 0.5f;
+        Seen* first = nullptr;
+        float firstAhead = 1e30f;
+        for (Seen& enemy : enemies) {
+            const glm::vec2 offset = enemy.centre - centre;
+            const float ahead = glm::dot(offset, along);
+            if (ahead < 0.0f || ahead >= firstAhead) continue;
+            if (glm::length(offset - along * ahead) > NavGrid::PlayerHalf + RangedWeapons::BulletSize * 0.5f) continue;
+            first = &enemy;
+            firstAhead = ahead;
+        }
+        if (first) first->incoming += bullet->GetDamage();
+    }
 }
 
 std::vector<Autopilot::Shot> Autopilot::IncomingShots(grm::World& world, glm::vec2 me, grm::Handle player) const {
@@ -377,9 +410,11 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
             nearestThreat = &enemy;
             break;
         }
+    AddIncomingDamage(world, player->GetHandle(), enemies);
     for (const Seen& enemy : enemies) {
         const float distance = glm::length(enemy.centre - me);
         if (distance > std::min(range, FireRange)) break;
+        if (enemy.incoming >= enemy.health) continue; // the shots in flight will do
         if (m_grid->SegmentClear(me, enemy.centre, RangedWeapons::BulletSize * 0.5f + 1.0f)) {
             target = &enemy;
             break;
@@ -436,7 +471,7 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
         --m_sideStep;
         move = m_sideDirection;
     } else if ((crowded || (hurt && target)) && !outOfAmmo) {
-        move = AwayFrom(me, nearestThreat->centre);
+        move = AwayFrom(me, nearestThreat->centre, enemies);
     }
     if (move == glm::vec2(0.0f) && m_sideStep == 0 && (!engaged || outOfAmmo) && hasGoal) move = FollowPath(me, goal);
     if (move == glm::vec2(0.0f) && engaged) move = Strafe(me, target->centre);

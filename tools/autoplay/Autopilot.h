@@ -58,6 +58,7 @@ public:
     static constexpr float FireRange = 400.0f;       // enemies in sight nearer than this are fired at
     static constexpr float EngageRange = 170.0f;     // ... and nearer than this fought where the player stands
     static constexpr float CrowdDistance = 70.0f;    // back away from an enemy this close
+    static constexpr float RetreatStep = 24.0f;      // ... judging directions by a step this long
     static constexpr float AimTolerance = 12.0f;     // fire when last frame's aim passes this near the target
     static constexpr float HurtHealth = 30.0f;       // below it: retreat from enemies, seek health
     static constexpr float WantHealthBelow = 80.0f;  // health pick-ups worth a detour below this
@@ -69,7 +70,7 @@ public:
     static constexpr float DodgeMargin = 4.0f;       // a gap this wide between boxes counts as a miss
     static constexpr int StrafeFrames = 45;          // side to side while fighting
     static constexpr float AvoidDistance = 26.0f;    // unwanted pick-ups are not stepped on in a fight
-    static constexpr int StuckFrames = 90;           // frames without progress before a side-step
+    static constexpr int StuckFrames = 25;           // frames without progress before a side-step
     static constexpr int SideStepFrames = 25;
     static constexpr float StuckDistance = 6.0f;
     static constexpr int FutileShotFrames = 300;     // firing at one enemy without hurting it
@@ -96,6 +97,7 @@ private:
         float maxHealth;
         int32_t type;
         grm::Handle handle;
+        float incoming = 0.0f; // damage of the player's bullets on their way to it
     };
 
     grm::InputFrame HomeScreen();
@@ -104,11 +106,12 @@ private:
     // The goal to walk to: a wanted pick-up, else the nearest objective.
     bool ChooseGoal(grm::World& world, glm::vec2 playerCentre, glm::vec2& goal);
     glm::vec2 FollowPath(glm::vec2 playerCentre, glm::vec2 goal);
-    glm::vec2 AwayFrom(glm::vec2 playerCentre, glm::vec2 threat) const;
+    glm::vec2 AwayFrom(glm::vec2 playerCentre, glm::vec2 threat, const std::vector<Seen>& enemies) const;
     struct Shot {
         glm::vec2 centre;
         glm::vec2 velocity; // world units per 100 ms
     };
+    void AddIncomingDamage(grm::World& world, grm::Handle player, std::vector<Seen>& enemies) const;
     std::vector<Shot> IncomingShots(grm::World& world, glm::vec2 me, grm::Handle player) const;
     float Clearance(const std::vector<Shot>& shots, glm::vec2 me, glm::vec2 direction) const;
     // The wanted move, or the step (possibly none) that keeps clear of the
