@@ -267,50 +267,52 @@ glm::vec2 Autopilot::AwayFrom(glm::vec2 playerCentre, glm::vec2 threat, const st
     return best;
 }
 
-void Autopilot::AddIncomingDamage(grm::World& world, grm::Handle player, std::vector<Seen>& enemies) const {
-    // Each of the player's bullets in flight counts against the first enemy
-    // on its line (as the enemy stands now).
+std::vector<Autopilot::Shot> Autopilot::BulletsInFlight(grm::World& world) {
+    std::vector<Shot> shots;
     for (grm::Handle handle : world.GetAllEntities()) {
         const auto* bullet = dynamic_cast<const Bullet*>(world.FindEntity(handle));
-        if (!bullet || bullet->GetOwner() != player) continue;
+        if (!bullet) continue;
         const grm::PhysicsObject* body = world.GetPhysicsWorld().GetPhysicsObject(bullet->GetPhysicsHandle());
         const glm::vec2 velocity = body ? body->GetVelocity() : glm::vec2(0.0f);
-        const float speed = glm::length(velocity);
-        if (speed <= 0.0f) continue;
-        const glm::vec2 along = velocity / speed;
-        const glm::vec2 centre = bullet->GetPosition() + bullet->GetSize() * 0.5f;
+        if (glm::length(velocity) <= 0.0f) continue;
+        shots.push_back({bullet->GetPosition() + bullet->GetSize() * 0.5f, velocity, bullet->GetOwner(), bullet->GetDamage()});
+    }
+    return shots;
+}
+
+void Autopilot::AddIncomingDamage(const std::vector<Shot>& bullets, grm::Handle player, std::vector<Seen>& enemies) {
+    // Each of the player's bullets in flight counts against the first enemy
+    // on its line (as the enemy stands now).
+    for (const Shot& bullet : bullets) {
+        if (bullet.owner != player) continue;
+        const glm::vec2 along = glm::normalize(bullet.velocity);
         Seen* first = nullptr;
         float firstAhead = 1e30f;
         for (Seen& enemy : enemies) {
-            const glm::vec2 offset = enemy.centre - centre;
+            const glm::vec2 offset = enemy.centre - bullet.centre;
             const float ahead = glm::dot(offset, along);
             if (ahead < 0.0f || ahead >= firstAhead) continue;
             if (glm::length(offset - along * ahead) > NavGrid::PlayerHalf + RangedWeapons::BulletSize * 0.5f) continue;
             first = &enemy;
             firstAhead = ahead;
         }
-        if (first) first->incoming += bullet->GetDamage();
+        if (first) first->incoming += bullet.damage;
     }
 }
 
-std::vector<Autopilot::Shot> Autopilot::IncomingShots(grm::World& world, glm::vec2 me, grm::Handle player) const {
+std::vector<Autopilot::Shot> Autopilot::IncomingShots(const std::vector<Shot>& bullets, glm::vec2 me, grm::Handle player) {
     // Enemy bullets that pass near the player within the horizon, wherever it steps.
     const float reach = DodgeHorizon * Player::Speed + DodgeWidth;
     std::vector<Shot> shots;
-    for (grm::Handle handle : world.GetAllEntities()) {
-        const auto* bullet = dynamic_cast<const Bullet*>(world.FindEntity(handle));
-        if (!bullet || bullet->GetOwner() == player) continue;
-        const grm::PhysicsObject* body = world.GetPhysicsWorld().GetPhysicsObject(bullet->GetPhysicsHandle());
-        const glm::vec2 velocity = body ? body->GetVelocity() : glm::vec2(0.0f);
-        const float speed = glm::length(velocity);
-        if (speed <= 0.0f) continue;
-        const glm::vec2 centre = bullet->GetPosition() + bullet->GetSize() * 0.5f;
-        const glm::vec2 along = velocity / speed;
-        const glm::vec2 offset = me - centre;
+    for (const Shot& bullet : bullets) {
+        if (bullet.owner == player) continue;
+        const float speed = glm::length(bullet.velocity);
+        const glm::vec2 along = bullet.velocity / speed;
+        const glm::vec2 offset = me - bullet.centre;
         const float ahead = glm::dot(offset, along);
         if (ahead <= -DodgeWidth || ahead > speed * DodgeHorizon + reach) continue;
         if (glm::length(offset - along * ahead) > reach) continue;
-        shots.push_back({centre, velocity});
+        shots.push_back(bullet);
     }
     return shots;
 }
@@ -333,11 +335,11 @@ float Autopilot::Clearance(const std::vector<Shot>& shots, glm::vec2 me, glm::ve
     return worst;
 }
 
-glm::vec2 Autopilot::Dodge(grm::World& world, glm::vec2 me, grm::Handle player, glm::vec2 wanted) const {
+glm::vec2 Autopilot::Dodge(const std::vector<Shot>& bullets, glm::vec2 me, grm::Handle player, glm::vec2 wanted) const {
     // The wanted step when no shot comes near it; else, of the sixteen
     // directions and standing still, the one that keeps the widest gap
     // (beyond DodgeMargin all count the same), nearest the wanted one.
-    const std::vector<Shot> shots = IncomingShots(world, me, player);
+    const std::vector<Shot> shots = IncomingShots(bullets, me, player);
     if (shots.empty()) return wanted;
     const glm::vec2 want = glm::length(wanted) > 0.0f ? glm::normalize(wanted) : glm::vec2(0.0f);
     if (Clearance(shots, me, want) > DodgeMargin) return wanted;
@@ -410,7 +412,8 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
             nearestThreat = &enemy;
             break;
         }
-    AddIncomingDamage(world, player->GetHandle(), enemies);
+    const std::vector<Shot> bullets = BulletsInFlight(world);
+    AddIncomingDamage(bullets, player->GetHandle(), enemies);
     for (const Seen& enemy : enemies) {
         const float distance = glm::length(enemy.centre - me);
         if (distance > std::min(range, FireRange)) break;
@@ -476,7 +479,7 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
     if (move == glm::vec2(0.0f) && m_sideStep == 0 && (!engaged || outOfAmmo) && hasGoal) move = FollowPath(me, goal);
     if (move == glm::vec2(0.0f) && engaged) move = Strafe(me, target->centre);
     const glm::vec2 planned = move;
-    move = Dodge(world, me, player->GetHandle(), move);
+    move = Dodge(bullets, me, player->GetHandle(), move);
 
     // 5. Stuck on something while walking: a short side-step.
     if (move != glm::vec2(0.0f) && m_sideStep == 0) {

@@ -109,14 +109,17 @@ private:
     glm::vec2 AwayFrom(glm::vec2 playerCentre, glm::vec2 threat, const std::vector<Seen>& enemies) const;
     struct Shot {
         glm::vec2 centre;
-        glm::vec2 velocity; // world units per 100 ms
+        glm::vec2 velocity; // world units per 100 ms, never zero
+        grm::Handle owner;
+        float damage;
     };
-    void AddIncomingDamage(grm::World& world, grm::Handle player, std::vector<Seen>& enemies) const;
-    std::vector<Shot> IncomingShots(grm::World& world, glm::vec2 me, grm::Handle player) const;
+    static std::vector<Shot> BulletsInFlight(grm::World& world);
+    static void AddIncomingDamage(const std::vector<Shot>& bullets, grm::Handle player, std::vector<Seen>& enemies);
+    static std::vector<Shot> IncomingShots(const std::vector<Shot>& bullets, glm::vec2 me, grm::Handle player);
     float Clearance(const std::vector<Shot>& shots, glm::vec2 me, glm::vec2 direction) const;
     // The wanted move, or the step (possibly none) that keeps clear of the
     // enemy bullets about to hit.
-    glm::vec2 Dodge(grm::World& world, glm::vec2 me, grm::Handle player, glm::vec2 wanted) const;
+    glm::vec2 Dodge(const std::vector<Shot>& bullets, glm::vec2 me, grm::Handle player, glm::vec2 wanted) const;
     glm::vec2 Strafe(glm::vec2 me, glm::vec2 target);
     // Whether a short step stays clear of walls and does not walk onto a
     // pick-up the autopilot does not want.
