@@ -12,6 +12,13 @@ autoplay="$(dirname "$game_dir")/bin/grelm-autoplay"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd "$game_dir"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Replays $1 headless; sets message (its output) and status (its exit code).
+replay() {
+  set +e
+  message="$(./Sandbox --headless --replay "$1" 2>&1)"
+  status=$?
+  set -e
+}
 
 seeds=(${GRELM_AUTOPLAY_SEEDS:-3 11 49})
 rm -f "$out"/autoplay-*.rec
@@ -55,10 +62,7 @@ open(sys.argv[2], "wb").write(data)
 print(i)
 PY
 )"
-set +e
-message="$(./Sandbox --headless --replay "$altered" 2>&1)"
-status=$?
-set -e
+replay "$altered"
 echo "$message"
 [ "$status" = 1 ] || fail "the altered recording gave exit code $status, expected 1"
 grep -q "at frame $frame:" <<<"$message" || fail "the altered frame $frame is not named"
@@ -68,10 +72,7 @@ damaged="$out/autoplay-damaged.rec"
 python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[100] ^= 0x5A; open(sys.argv[2], "wb").write(d)' "$recording" "$damaged"
 for case in flipped cut; do
   [ "$case" = cut ] && head -c 1000 "$recording" >"$damaged"
-  set +e
-  message="$(./Sandbox --headless --replay "$damaged" 2>&1)"
-  status=$?
-  set -e
+  replay "$damaged"
   echo "$case: $message"
   [ "$status" = 1 ] || fail "$case recording: exit code $status, expected 1"
   grep -q "^Recording $damaged: " <<<"$message" || fail "$case recording: no clear message"
