@@ -13,14 +13,7 @@ dir="$out/e2e-fault-files"
 log="$out/e2e-fault-files.log"
 trap 'kill "${GAME_PID:-}" 2>/dev/null || true' EXIT
 
-fresh_copy() {
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  cp -r "$game_dir/resources" "$dir/resources"
-  # A copy, not a link: the game also looks for resources next to its
-  # executable, which must be this folder.
-  cp "$game_dir/Sandbox" "$dir/Sandbox"
-}
+fresh_copy() { copy_game "$game_dir" "$dir"; }
 
 # Starts a level in the copy, walks and fires, then quits with Escape.
 play_through() {

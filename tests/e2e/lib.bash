@@ -10,6 +10,16 @@ start_game() {
   start_command "$dir" "$log" ./Sandbox
 }
 
+# Copies the game (executable and resources) from $1 into a fresh folder $2.
+# A copy, not a link: the game also looks for resources next to its
+# executable, which must be the copy's.
+copy_game() {
+  rm -rf "$2"
+  mkdir -p "$2"
+  cp -r "$1/resources" "$2/resources"
+  cp "$1/Sandbox" "$2/Sandbox"
+}
+
 # Starts `command...` in `dir` (output to `log`) and waits for its window
 # and its first frame.
 start_command() {

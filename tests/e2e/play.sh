@@ -14,10 +14,7 @@ out="$(cd "$2" && pwd)"
 log="$out/e2e-play.log"
 rm -f "$out"/e2e-play-*.p[np][gm]
 dir="$out/e2e-play"
-rm -rf "$dir"
-mkdir -p "$dir"
-cp -r "$game_dir/resources" "$dir/resources"
-cp "$game_dir/Sandbox" "$dir/Sandbox"   # a copy: resources are found next to the executable
+copy_game "$game_dir" "$dir"
 python3 - "$game_dir/resources/MainLevel.ldtk" "$dir/resources/MainLevel.ldtk" <<'PY'
 import json, sys
 project = json.load(open(sys.argv[1]))
