@@ -55,6 +55,9 @@ public:
     WindowRect GetClientRect() const;
 
     bool closeRequested = false;
+    // Set by F3 (each press); the Application toggles the frame-time
+    // display and clears it.
+    bool frameTimeToggleRequested = false;
 
 private:
     friend SDL_Window* NativeWindow(const Window& window);
