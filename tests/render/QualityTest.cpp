@@ -41,12 +41,15 @@ TEST(Quality, ClearColourFollowsThePresentFormulasAtEveryScaleAndSampleCount) {
         EXPECT_EQ(target.height, c.targetHeight);
         if (c.quality.msaaSamples == 0) EXPECT_EQ(target.samples, 1u);
         else EXPECT_GE(target.samples, 2u);
-        // The clear colour is the same in every texel, so the vignette and
-        // the dither, which follow the window's pixels, decide every pixel.
+        // The clear colour is the same in every texel: the present pass's
+        // vignette and dither of the scene texel under each window pixel
+        // decide it (at 100 % texel and pixel are one).
+        const int tw = int(target.width), th = int(target.height);
         int worst = 0;
         for (int y = 0; y < 54; ++y) {
             for (int x = 0; x < 96; ++x) {
-                worst = std::max(worst, test::Difference(fixture.Pixel(x, y), test::ExpectedPresented(kClear, x, y, 96, 54)));
+                const int sx = std::min(int((x + 0.5) * tw / 96.0), tw - 1), sy = std::min(int((y + 0.5) * th / 54.0), th - 1);
+                worst = std::max(worst, test::Difference(fixture.Pixel(x, y), test::ExpectedPresented(kClear, sx, sy, tw, th)));
             }
         }
         EXPECT_LE(worst, 1) << "msaa " << c.quality.msaaSamples << ", scale " << c.quality.renderScalePercent;

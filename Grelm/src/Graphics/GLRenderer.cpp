@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstring>
 
 namespace grm {
@@ -115,8 +116,13 @@ void GLRenderer::CreateTarget() {
     if (m_quality.msaaSamples != 0) flags |= gfx::RenderTargetFlags_Multisample;
     const uint32_t maxSamples =
         m_quality.msaaSamples == RenderQuality::MsaaLargest ? 32u : static_cast<uint32_t>(std::max(m_quality.msaaSamples, 1));
-    m_target = std::make_unique<gfx::RenderTarget>(*m_device, flags, Scaled(m_windowWidth, m_quality.renderScalePercent),
-                                                   Scaled(m_windowHeight, m_quality.renderScalePercent), maxSamples);
+    const uint32_t width = Scaled(m_windowWidth, m_quality.renderScalePercent);
+    const uint32_t height = Scaled(m_windowHeight, m_quality.renderScalePercent);
+    m_target = std::make_unique<gfx::RenderTarget>(*m_device, flags, width, height, maxSamples);
+    m_scaledImage.reset();
+    if (width != m_windowWidth || height != m_windowHeight) {
+        m_scaledImage = std::make_unique<gfx::RenderTarget>(*m_device, 0u, width, height);
+    }
 }
 
 void GLRenderer::SetQuality(const RenderQuality& quality) {
@@ -147,7 +153,7 @@ void GLRenderer::DrawFrame(const RenderCommandList& list, RenderBackend::FrameRe
         glFinish();
         m_passClock = SteadyNanoseconds();
     }
-    BuildBatches(record);
+    BuildBatches(record, list.projection * list.view);
     UploadFrameData(list, record);
     MarkPass(&RenderBackend::PassTimes::upload);
     DrawScene(tables);
@@ -198,7 +204,7 @@ void GLRenderer::ResizeIfNeeded() {
     CreateTarget();
 }
 
-void GLRenderer::BuildBatches(const RenderBackend::FrameRecord& record) {
+void GLRenderer::BuildBatches(const RenderBackend::FrameRecord& record, const glm::mat4& viewProjection) {
     const auto drawCount = static_cast<uint32_t>(record.draws.size());
     m_batches.clear();
     m_order.resize(drawCount);
@@ -206,7 +212,7 @@ void GLRenderer::BuildBatches(const RenderBackend::FrameRecord& record) {
         for (uint32_t i = 0; i < drawCount; ++i) {
             const RenderBackend::DrawRecord& draw = record.draws[i];
             m_order[i] = i;
-            m_batches.push_back({draw.pipeline, draw.meshSlot, draw.textureSlot, i, 1, 0});
+            m_batches.push_back({draw.pipeline, draw.meshSlot, draw.textureSlot, i, 1, 0, 0.0f});
         }
         return;
     }
@@ -235,15 +241,24 @@ void GLRenderer::BuildBatches(const RenderBackend::FrameRecord& record) {
     std::vector<uint32_t>& firstOfGroup = m_groupFill; // from here on the write cursor per group
     m_groupStart.assign(firstOfGroup.begin(), firstOfGroup.end());
     for (uint32_t i = 0; i < drawCount; ++i) m_order[firstOfGroup[m_groupOfDraw[i]]++] = i;
-    // Batches of at most m_maxInstances per group.
+    // Batches of at most m_maxInstances per group, nearest first: what is
+    // drawn first hides what lies behind it from the pixel shader (the
+    // floor under the walls and characters costs nothing there).
     for (size_t group = 0; group < groupCount; ++group) {
         const uint32_t end = firstOfGroup[group];
         for (uint32_t first = m_groupStart[group]; first < end; first += m_maxInstances) {
             const RenderBackend::DrawRecord& draw = record.draws[m_order[first]];
-            m_batches.push_back({draw.pipeline, draw.meshSlot, draw.textureSlot, first,
-                                 std::min(m_maxInstances, end - first), 0});
+            Batch batch{draw.pipeline, draw.meshSlot, draw.textureSlot, first, std::min(m_maxInstances, end - first), 0,
+                        std::numeric_limits<float>::max()};
+            for (uint32_t i = first; i < first + batch.count; ++i) {
+                const glm::vec4 origin = viewProjection * record.draws[m_order[i]].model[3];
+                batch.nearest = std::min(batch.nearest, origin.w);
+            }
+            m_batches.push_back(batch);
         }
     }
+    std::stable_sort(m_batches.begin(), m_batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
 }
 
 void GLRenderer::UploadFrameData(const RenderCommandList& list, const RenderBackend::FrameRecord& record) {
@@ -330,21 +345,34 @@ void GLRenderer::DrawScene(const ResourceTables& tables) {
 }
 
 void GLRenderer::Present() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(grm::NativeWindow(m_window), &drawableWidth, &drawableHeight);
-    glViewport(0, 0, drawableWidth, drawableHeight);
+    drawableWidth = std::max(drawableWidth, 1);
+    drawableHeight = std::max(drawableHeight, 1);
+    // The pass writes the window, or below 100 % the scene-sized image.
+    const GLsizei outputWidth = m_scaledImage ? static_cast<GLsizei>(m_scaledImage->Width()) : drawableWidth;
+    const GLsizei outputHeight = m_scaledImage ? static_cast<GLsizei>(m_scaledImage->Height()) : drawableHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_scaledImage ? m_scaledImage->Framebuffer() : 0);
+    glViewport(0, 0, outputWidth, outputHeight);
     const gfx::PipelineState& present = PresentPipeline();
     present.Bind();
     const GLuint program = present.GetProgram().Name();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(m_target->Color().Target(), m_target->Color().Name());
     glUniform1i(glGetUniformLocation(program, "sampleCount"), static_cast<GLint>(m_target->Samples()));
-    glUniform2i(glGetUniformLocation(program, "outputSize"), std::max(drawableWidth, 1), std::max(drawableHeight, 1));
+    glUniform2i(glGetUniformLocation(program, "outputSize"), outputWidth, outputHeight);
     glBindVertexArray(m_emptyVertexArray.Get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(m_target->Color().Target(), 0);
+    if (m_scaledImage) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledImage->Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, outputWidth, outputHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, drawableWidth, drawableHeight);
 }
 
 } // namespace grm

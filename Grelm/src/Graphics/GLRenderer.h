@@ -5,9 +5,15 @@
 // record: the scene into the HDR target, the present pass into the window,
 // the GUI on top, then presents.
 //
+// Render scale below 100 %: the present pass (resolve, tone map, vignette,
+// gamma, dither) runs at the scene's size into an 8-bit image, which a
+// nearest-texel blit scales up to the window; the GUI is drawn after that at
+// the window's resolution. At 100 % the present pass writes the window.
+//
 // Draws are instanced: the walk's draws that share pipeline, mesh and texture
-// go to the GPU as one instanced draw (in the order each group first appears;
-// inside a group in submission order), each instance reading its matrices
+// go to the GPU as one instanced draw (inside a group in submission order;
+// the draws nearest the camera first, so depth testing spares the pixel
+// shader what they hide), each instance reading its matrices
 // and material from the Instances block. With instancing off every draw is
 // its own instanced draw of one, in submission order (the reference path).
 //
@@ -79,12 +85,13 @@ private:
         uint32_t first;
         uint32_t count;
         uint32_t ringOffset;
+        float nearest; // smallest clip w of its instances' origins
     };
 
     void CreateTarget();
     const gfx::PipelineState& PresentPipeline();
     void ResizeIfNeeded();
-    void BuildBatches(const RenderBackend::FrameRecord& record);
+    void BuildBatches(const RenderBackend::FrameRecord& record, const glm::mat4& viewProjection);
     void UploadFrameData(const RenderCommandList& list, const RenderBackend::FrameRecord& record);
     void DrawScene(const ResourceTables& tables);
     void Present();
@@ -98,6 +105,9 @@ private:
     std::unique_ptr<gfx::SwapChain> m_swapChain;
     std::unique_ptr<gfx::Gui> m_gui;
     std::unique_ptr<gfx::RenderTarget> m_target;
+    // Below 100 % scale: the presented image at the scene's size (8-bit),
+    // copied up to the window by a nearest-texel blit.
+    std::unique_ptr<gfx::RenderTarget> m_scaledImage;
     std::unique_ptr<gfx::PipelineState> m_solid;
     std::unique_ptr<gfx::PipelineState> m_wireframe;
     // Present pipelines for a multisampled and a single-sample target, made

@@ -3,9 +3,10 @@
 // curve 1 - e^-x per sample, darkens the edges (vignette), applies gamma and
 // dithers by up to one 8-bit step, in one pass over the window.
 //
-// The scene may be drawn smaller than the window (render scale): each window
-// pixel reads the scene texel under it, and the vignette and the dither
-// follow the window's pixels. At 100 % scene texel and window pixel are one.
+// It writes an image of outputSize pixels: the window, or below 100 % render
+// scale an image of the scene's size that is then scaled up. Each output
+// pixel reads the scene texel under it; the vignette and the dither follow
+// the output's pixels.
 //
 // Coordinates count rows from the top of the screen (uv.y = 0 at the top);
 // GL stores rows bottom-up, so the fetch flips the row.
