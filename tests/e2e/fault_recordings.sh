@@ -72,3 +72,15 @@ wait_game 2
 [ "$GAME_STATUS" = 0 ] || fail "SIGINT during a replay: exit code $GAME_STATUS: $(cat "$log")"
 grep -q "stopped by a signal after" "$log" || fail "the replay did not say it was stopped: $(cat "$log")"
 cat "$log"
+
+# A sparse 2 GiB file under this build's own header (so that it gets past
+# the version check): read frame by frame, it parts at frame 0 at once.
+header_bytes=$((25 + $(od -An -tu1 -j24 -N1 "$recording")))
+head -c "$header_bytes" "$recording" >"$out/sparse.grec"
+truncate -s 2147483648 "$out/sparse.grec"
+run_headless --replay "$out/sparse.grec"
+[ "$STATUS" = 1 ] || fail "--replay of a sparse file: exit code $STATUS: $(cat "$log")"
+grep -q "differs at frame 0" "$log" || fail "--replay of a sparse file: $(cat "$log")"
+[ "$SECONDS_TAKEN" -lt 5000 ] || fail "--replay of a sparse file took $SECONDS_TAKEN ms"
+[ "$PEAK_KB" -lt 204800 ] || fail "--replay of a sparse file peaked at $PEAK_KB KB"
+echo "--replay of a sparse file with this build's header: exit 1 in $SECONDS_TAKEN ms, peak $((PEAK_KB / 1024)) MB: $(grep differs "$log")"
