@@ -48,4 +48,28 @@ void BM_BattleMusicStart(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleMusicStart)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// What the music costs the start path: GameStateManager::SetAudio hands both
+// tracks to worker threads and returns (/handed_off); waiting for both
+// decodes as well (/decoded) is what the start path paid when they were
+// decoded on it.
+void BM_MusicAtStartUp(benchmark::State& state) {
+    const bool wait = state.range(0) != 0;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto audio = std::make_unique<grm::Audio>();
+        audio->Init();
+        grm::GameStateManager manager;
+        state.ResumeTiming();
+        manager.SetAudio(audio.get());
+        if (wait) audio->GetSystem()->FinishDecoding();
+        state.PauseTiming();
+        manager.SetAudio(nullptr);
+        audio.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(wait ? "decoded" : "handed_off");
+}
+BENCHMARK(BM_MusicAtStartUp)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace

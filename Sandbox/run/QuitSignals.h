@@ -12,7 +12,7 @@
 //
 // Installed before the engine starts, so SDL keeps its hands off both
 // signals (it installs its own only where none is set).
-inline constexpr int QuitGraceMs = 1000;
+inline constexpr int QuitGraceMs = 1500;
 
 void InstallQuitSignals();
 // True once SIGINT or SIGTERM arrived; the first true answer tells the

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr size_t kFixedHeaderSize = 8 + 4 + 4 + 8 + 1; // up to the version text
 constexpr size_t kFrameSize = Recording::FrameBytes;
 constexpr size_t kEndSize = 8 + 8 + 8; // end magic, frame count, checksum
 constexpr size_t kChunkBytes = 64 * 1024; // read and write in pieces of this size
+constexpr auto kLongestUnflushed = std::chrono::seconds(1); // frames kept in memory before being written
 constexpr float kLongestDt = 1000.0f;      // the frame clock never gives more (ms)
 constexpr uint32_t kButtonBits = ButtonReleased | ButtonPressed | ButtonDown;
 
@@ -319,7 +321,13 @@ void RecordingWriter::Add(const RecordedFrame& frame) {
     EncodeFrame(m_buffer, frame);
     m_checksum.AddBytes(m_buffer.data() + before, m_buffer.size() - before);
     ++m_count;
-    if (m_buffer.size() >= kChunkBytes) Flush();
+    // Full pieces go out at once, and at least every second what there is,
+    // so a killed run loses at most its last second.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_buffer.size() >= kChunkBytes || now - m_lastFlush >= kLongestUnflushed) {
+        Flush();
+        m_lastFlush = now;
+    }
 }
 
 void RecordingWriter::Flush() {

@@ -20,6 +20,7 @@
 #include "Core/InputFrame.h"
 #include "Core/StateHash.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -92,7 +93,8 @@ private:
     uint64_t m_next = 0;
 };
 
-// Writes a recording as the run goes: frames are buffered and appended to
+// Writes a recording as the run goes: frames are buffered (up to 64 KiB or
+// one second) and appended to
 // "<path>.part", which is locked so a second run recording into the same
 // path is refused at once; Finish() writes the end record and renames the
 // file into place, so a reader never sees half a file. A writer destroyed
@@ -122,6 +124,7 @@ private:
     StateHash m_checksum;
     uint64_t m_count = 0;
     bool m_finished = false;
+    std::chrono::steady_clock::time_point m_lastFlush = std::chrono::steady_clock::now();
 };
 
 std::vector<uint8_t> EncodeRecording(const Recording& recording);
