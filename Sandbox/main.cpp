@@ -3,10 +3,12 @@
 // normal end (and --help, --version, SIGINT, SIGTERM), 1 when the game cannot
 // start or stops on an error, 2 for a bad command line.
 //
-// --seed N fixes the run's random numbers, --record FILE writes the run when
-// it ends (also after Escape, "Quit Game", SIGINT or SIGTERM), and --replay
-// FILE plays a recording back headless: exit 0 when every frame matches, 1
-// naming the first frame that differs or why the file was refused.
+// --seed N fixes the run's random numbers, --record FILE writes the run as it
+// goes and puts the file in place when it ends (also after Escape, "Quit
+// Game", SIGINT or SIGTERM; a path that cannot be written exits 1 before
+// play), and --replay FILE plays a recording back headless: exit 0 when
+// every frame matches (or SIGINT/SIGTERM stopped it), 1 naming the first
+// frame that differs or why the file was refused.
 #include "CommandLine.h"
 #include "Core/Application.h"
 #include "Core/Log.h"
@@ -16,6 +18,7 @@
 #include "Installation.h"
 #include "run/QuitSignals.h"
 #include "run/Recorder.h"
+#include "run/RecordingIdentity.h"
 #include "run/Replay.h"
 
 #include <cstdio>
@@ -25,8 +28,20 @@
 namespace {
 
 int Replay(const std::string& path) {
-    const ReplayResult result = ReplayRecording(grm::ReadRecording(path));
+    grm::RecordingReader reader(path);
+    const std::string levelProjectPath = Game::LevelProjectPath;
+    if (std::string other = CompareRecordingIdentity(reader.Header(), levelProjectPath); !other.empty())
+        throw grm::RecordingError("Recording " + path + ": " + other);
+    if (!reader.Finished()) {
+        std::fprintf(stderr, "Recording %s: unfinished (the run that wrote it stopped early); replaying its %llu whole frames\n",
+                     path.c_str(), static_cast<unsigned long long>(reader.FrameCount()));
+    }
+    const ReplayResult result = ReplayRecording(reader, levelProjectPath);
     grm::Log_Flush();
+    if (result.stopped) {
+        std::printf("Replay %s: stopped by a signal after %zu frames, all matching\n", path.c_str(), result.framesPlayed);
+        return 0;
+    }
     if (!result.Matched()) {
         std::fprintf(stderr, "Replay %s differs at %s\n", path.c_str(), result.message.c_str());
         return 1;
@@ -41,8 +56,10 @@ int Play(const CommandLineOptions& options) {
     grm::ApplicationDesc desc = Game::Describe();
     ApplyCommandLine(options, desc);
     desc.guiSettingsFile = GuiSettingsFile();
+    // The file is opened before play, so a path that cannot be written ends the run at once.
     std::optional<Recorder> recorder;
-    if (!options.recordPath.empty()) recorder.emplace(grm::RunSeed());
+    if (!options.recordPath.empty())
+        recorder.emplace(options.recordPath, RecordingIdentity(grm::RunSeed(), desc.levelProjectPath));
     try {
         grm::Application application(desc, game.States(), grm::Application::Driven{});
         bool running = true;
@@ -53,13 +70,13 @@ int Play(const CommandLineOptions& options) {
         }
     } catch (...) {
         // The frames up to the failure still make a recording that reproduces it.
-        if (recorder && !recorder->GetRecording().frames.empty()) recorder->Write(options.recordPath);
+        if (recorder && recorder->FrameCount() > 0) recorder->Finish();
         throw;
     }
     if (recorder) {
-        recorder->Write(options.recordPath);
-        std::printf("Recorded %zu frames with seed %u to %s\n", recorder->GetRecording().frames.size(),
-                    recorder->GetRecording().seed, options.recordPath.c_str());
+        recorder->Finish();
+        std::printf("Recorded %llu frames with seed %u to %s\n", static_cast<unsigned long long>(recorder->FrameCount()),
+                    recorder->Seed(), options.recordPath.c_str());
     }
     return 0;
 }

@@ -5,7 +5,10 @@
 //   BM_BattleMusicStart/cold       the track is decoded in that frame (the
 //                                  sound layer decodes a file when first played)
 //   BM_BattleMusicStart/preloaded  GameStateManager::SetAudio decoded both
-//                                  tracks at start-up; the frame only starts a voice
+//                                  tracks at start-up (on worker threads, waited
+//                                  for untimed); the frame only starts a voice
+//   BM_BattleMusicStart/decoding   the track is still decoding on its worker
+//                                  thread: the frame only queues the sound
 // Each iteration uses a fresh sound system, whose set-up is not timed.
 #include "Core/Audio.h"
 #include "Core/GameStateManager.h"
@@ -19,6 +22,7 @@ namespace {
 
 void BM_BattleMusicStart(benchmark::State& state) {
     const bool preloaded = state.range(0) != 0;
+    const bool waitForDecode = state.range(0) == 1;
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -26,6 +30,7 @@ void BM_BattleMusicStart(benchmark::State& state) {
         audio->Init();
         grm::GameStateManager manager;
         if (preloaded) manager.SetAudio(audio.get());
+        if (waitForDecode) audio->GetSystem()->FinishDecoding();
         state.ResumeTiming();
         if (preloaded) {
             manager.PlayBattleMusic();
@@ -39,8 +44,32 @@ void BM_BattleMusicStart(benchmark::State& state) {
         audio.reset();
         state.ResumeTiming();
     }
-    state.SetLabel(preloaded ? "preloaded" : "cold");
+    state.SetLabel(!preloaded ? "cold" : waitForDecode ? "preloaded" : "decoding");
 }
-BENCHMARK(BM_BattleMusicStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleMusicStart)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// What the music costs the start path: GameStateManager::SetAudio hands both
+// tracks to worker threads and returns (/handed_off); waiting for both
+// decodes as well (/decoded) is what the start path paid when they were
+// decoded on it.
+void BM_MusicAtStartUp(benchmark::State& state) {
+    const bool wait = state.range(0) != 0;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto audio = std::make_unique<grm::Audio>();
+        audio->Init();
+        grm::GameStateManager manager;
+        state.ResumeTiming();
+        manager.SetAudio(audio.get());
+        if (wait) audio->GetSystem()->FinishDecoding();
+        state.PauseTiming();
+        manager.SetAudio(nullptr);
+        audio.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(wait ? "decoded" : "handed_off");
+}
+BENCHMARK(BM_MusicAtStartUp)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

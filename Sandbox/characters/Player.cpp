@@ -97,7 +97,7 @@ void Player::Move() {
     // Any deflection gives full speed; an unchanged direction leaves the
     // velocity alone.
     const glm::vec2 input = grm::GetInput().move;
-    const glm::vec2 direction = input == glm::vec2(0.0f) ? glm::vec2(0.0f) : glm::normalize(input);
+    const glm::vec2 direction = glm::length(input) < StickDeadZone ? glm::vec2(0.0f) : glm::normalize(input);
     if (direction == moveDirection) return;
     moveDirection = direction;
     SetVelocity(speed * direction);
@@ -105,7 +105,7 @@ void Player::Move() {
 
 void Player::Aim() {
     const glm::vec2 aim = grm::GetInput().aim;
-    if (aim != glm::vec2(0.0f)) facing = glm::normalize(aim);
+    if (glm::length(aim) >= StickDeadZone) facing = glm::normalize(aim);
     SetTransform(grm::RotationZ(grm::FacingAngle(facing), glm::vec3(ModelScale)));
 }
 

@@ -18,6 +18,9 @@
 class Player : public Characters {
 public:
     static constexpr float Speed = 8.0f;            // world units per 100 ms
+    // A move or aim stick shorter than this (stick units, 1 = full
+    // deflection) counts as released: normalising a denormal would overflow.
+    static constexpr float StickDeadZone = 1e-3f;
     static constexpr float ModelScale = 16.0f;      // uniform model scale
     static constexpr float LightHeight = 50.0f;     // spot light above the box centre, world units
     static constexpr float LightConeDegrees = 45.0f;

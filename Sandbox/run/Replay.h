@@ -1,7 +1,7 @@
 #pragma once
 // Replay: plays a recording back through a fresh headless game, with the
 // recorded seed and, frame by frame, the recorded dt and input, as fast as
-// the CPU allows, and compares the state hash after every frame with the
+// the CPU allows (until SIGINT or SIGTERM), and compares the state hash after every frame with the
 // recorded one. Frames are counted from 0.
 #include "Core/Recording.h"
 #include "Game.h"
@@ -17,6 +17,8 @@ struct ReplayResult {
     std::optional<size_t> firstDifference;
     // What differed, for the user: "frame 12: state hash ... , recorded ...".
     std::string message;
+    // SIGINT or SIGTERM ended the replay after framesPlayed frames.
+    bool stopped = false;
 
     bool Matched() const { return !firstDifference.has_value(); }
 };
@@ -24,3 +26,6 @@ struct ReplayResult {
 // Runs the whole replay; the run's seed is left fixed to the recording's.
 // Throws what the game throws (a level project that cannot be read).
 ReplayResult ReplayRecording(const grm::Recording& recording, std::string levelProjectPath = Game::LevelProjectPath);
+// The same, reading the frames one by one as they are played (a file of any
+// length in bounded memory); throws grm::RecordingError for a damaged frame.
+ReplayResult ReplayRecording(grm::RecordingReader& reader, std::string levelProjectPath = Game::LevelProjectPath);

@@ -142,6 +142,8 @@ TEST(GameStateManagerMusic, SettingTheAudioDecodesBothTracksBeforeEitherPlays) {
     grm::GameStateManager manager;
     test::LogCapture log;
     manager.SetAudio(&audio);
+    // Both decode on worker threads, off the caller's frame.
+    audio.GetSystem()->FinishDecoding();
     // Resources are read relative to the game folder the tests run in.
     EXPECT_TRUE(audio.GetSystem()->IsDecoded(grm::MenuMusicPath));
     EXPECT_TRUE(audio.GetSystem()->IsDecoded(grm::BattleMusicPath));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -241,6 +242,7 @@ TEST(SoundLayer, PreloadDecodesOnceAndPlayingLaterReusesIt) {
     DiskOutput out("preload");
     out.system->Preload(tone);
     out.system->Preload("./no/such/track.mp3");
+    out.system->FinishDecoding(); // both decode on a worker thread
     EXPECT_TRUE(out.system->IsDecoded(tone));
     EXPECT_FALSE(out.system->IsDecoded("./no/such/track.mp3"));
     EXPECT_EQ(out.system->LiveSoundCount(), 0) << "preloading plays nothing";
@@ -254,6 +256,26 @@ TEST(SoundLayer, PreloadDecodesOnceAndPlayingLaterReusesIt) {
     auto samples = out.Finish();
     EXPECT_GT(Peak(samples, 0, samples.size()), 5000);
     EXPECT_EQ(log.Messages().size(), 1u) << "the missing track was reported once, at preload";
+}
+
+// A path that names no sound file gets a message that says what it is; a
+// file over the cap is refused before it is decoded.
+TEST(SoundLayer, AFolderOrAnOversizedFileIsNamedForWhatItIs) {
+    const std::string folder = test::OutputPath("folder.mp3");
+    std::filesystem::create_directories(folder);
+    const std::string huge = test::OutputPath("huge.mp3");
+    std::filesystem::remove(huge);
+    std::ofstream(huge) << "ID3";
+    std::filesystem::resize_file(huge, grm::sound::MaxSoundFileBytes + 1); // sparse: nothing written
+    test::LogCapture log;
+    DiskOutput out("refused");
+    out.system->PlaySound(folder);
+    out.system->PlaySound(huge);
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[0].second, "Cannot play sound \"" + folder + "\": it is a directory, not a sound file");
+    EXPECT_EQ(log.Messages()[1].second,
+              "Cannot play sound \"" + huge + "\": the file is 16777217 bytes, over the 16 MiB a sound may have");
+    std::filesystem::remove(huge);
 }
 
 TEST(SoundLayer, FinishedEffectsAreFreed) {

@@ -51,4 +51,29 @@ TEST(GuiSettings, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(root / "file" / "game"));
 }
 
+// A settings file of thousands of windows (the library reads it in time
+// quadratic in its entries) is set aside with a warning; the GUI starts
+// afresh and writes a small file of its own.
+TEST(GuiSettings, AnOversizedFileIsSetAside) {
+    const std::filesystem::path root = test::OutputPath("gui-settings-huge");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    const std::filesystem::path file = root / "imgui.ini";
+    {
+        std::ofstream out(file);
+        for (int i = 0; i < 10000; ++i) out << "[Window][w" << i << "]\nPos=1,1\nSize=2,2\n\n";
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    ASSERT_GT(size, grm::gfx::Gui::MaxSettingsFileBytes);
+    test::LogCapture log;
+    RunOneFrame(file.string());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].second, "The GUI settings file \"" + file.string() + "\" is " + std::to_string(size) +
+                                            " bytes, over the 256 KiB it may have; it was moved to \"" +
+                                            file.string() + ".too-large\"");
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".too-large"), size);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_LT(std::filesystem::file_size(file), 4096u);
+}
+
 } // namespace

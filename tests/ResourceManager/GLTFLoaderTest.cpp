@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -378,6 +380,16 @@ TEST_F(GLTFLoader, HolesAreFilledSafely) {
         EXPECT_FALSE(LoadDocument(d, &parseError));
         EXPECT_NE(parseError, "");
         EXPECT_TRUE(log.Messages().empty());
+    }
+    {   // A buffer that is a directory is named as one, not as a missing file.
+        const std::filesystem::path root = test::OutputPath("gltf-buffer-folder");
+        std::filesystem::create_directories(root / "quad.bin");
+        json d = QuadDocument();
+        d["buffers"][0]["uri"] = "quad.bin";
+        std::ofstream(root / "doc.gltf") << d.dump();
+        std::string reason;
+        EXPECT_FALSE(grm::GLTFLoader::Load((root / "doc.gltf").string(), &reason));
+        EXPECT_NE(reason.find("quad.bin: cannot open the file: it is a directory"), std::string::npos) << reason;
     }
     {   // Deeply nested JSON is refused before the parser recurses into it.
         json d = QuadDocument();

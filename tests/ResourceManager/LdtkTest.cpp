@@ -245,7 +245,7 @@ TEST(Ldtk, UnreadableInputGivesAClearError) {
               "LDtkLoader exception (in ldtk::World::loadFromFile): no/such/project.ldtk: cannot open the file");
     std::string folder = test::FixturePath("ldtk/external");
     EXPECT_EQ(ErrorOf([&] { ldtk::World().loadFromFile(folder); }),
-              "LDtkLoader exception (in ldtk::World::loadFromFile): " + folder + ": cannot open the file");
+              "LDtkLoader exception (in ldtk::World::loadFromFile): " + folder + ": cannot open the file: it is a directory");
 }
 
 TEST(Ldtk, AMissingExternalLevelNamesTheFile) {

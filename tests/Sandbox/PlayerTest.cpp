@@ -26,6 +26,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -111,6 +112,25 @@ TEST_F(PlayerTest, TurnsToTheAim) {
         EXPECT_NEAR(forward.x, c.facing.x, 0.02f);
         EXPECT_NEAR(forward.y, c.facing.y, 0.02f);
     }
+}
+
+// A stick barely off centre (a recorded 1e-45) counts as released: the
+// player stays put with finite numbers and keeps its facing; a real
+// deflection still gives full speed.
+TEST_F(PlayerTest, AStickInsideTheDeadZoneIsReleased) {
+    const glm::vec2 start = player->GetPosition();
+    const glm::vec2 facing = player->GetFacing();
+    grm::InputFrame input;
+    input.move = {1e-45f, -1e-45f};
+    input.aim = {1e-45f, 0.0f};
+    for (int i = 0; i < 10; ++i) game.App().Frame(16.0f, &input);
+    EXPECT_EQ(Velocity(), glm::vec2(0.0f));
+    EXPECT_EQ(player->GetPosition(), start);
+    EXPECT_EQ(player->GetFacing(), facing);
+    input.move = {0.5f, 0.0f};
+    game.App().Frame(16.0f, &input);
+    EXPECT_GT(Velocity().x, 0.0f);
+    EXPECT_TRUE(std::isfinite(player->GetPosition().x));
 }
 
 TEST_F(PlayerTest, FiresReloadsAndPlaysTheShotSoundOncePerShot) {

@@ -4,6 +4,7 @@
 // line's run and replay options are checked.
 #include "Autopilot.h"
 #include "run/Recorder.h"
+#include "run/RecordingIdentity.h"
 #include "run/Replay.h"
 #include "CommandLine.h"
 
@@ -46,6 +47,33 @@ TEST(Replay, ARecordingReplayedTwiceMatchesOnEveryFrame) {
         EXPECT_EQ(result.framesPlayed, recording.frames.size());
     }
     grm::ClearRunSeed();
+}
+
+// The game's own path: the recording streamed into a file, then replayed
+// from the file frame by frame.
+TEST(Replay, AFileWrittenAsTheRunGoesReplaysFrameByFrame) {
+    const grm::Recording& recording = AutopilotRecording();
+    const std::string path = test::OutputPath("replay_streamed.grec");
+    grm::WriteRecording(path, recording);
+    grm::RecordingReader reader(path);
+    ASSERT_EQ(reader.FrameCount(), recording.frames.size());
+    const ReplayResult result = ReplayRecording(reader, test::ShippedLevels);
+    EXPECT_TRUE(result.Matched()) << result.message;
+    EXPECT_EQ(result.framesPlayed, recording.frames.size());
+    grm::ClearRunSeed();
+}
+
+// A recording names the build and content it was made with; another build
+// or another level project is refused up front, by name.
+TEST(Replay, ARecordingOfAnotherBuildIsRefusedByName) {
+    const grm::RecordingHeader here = RecordingIdentity(5, test::ShippedLevels);
+    EXPECT_FALSE(here.build.empty());
+    EXPECT_EQ(CompareRecordingIdentity(here, test::ShippedLevels), "");
+    grm::RecordingHeader older = here;
+    older.build = "0.0.1";
+    EXPECT_EQ(CompareRecordingIdentity(older, test::ShippedLevels), "recorded with another version of the game (0.0.1)");
+    EXPECT_EQ(CompareRecordingIdentity(here, test::LevelFixture("arena")),
+              "recorded with another version of the game (" + here.build + ", other content)");
 }
 
 TEST(Replay, OneFrameWithOtherInputIsNamed) {

@@ -3,8 +3,8 @@
 # the last objective for a few seeds (exit code 0 and the JSON line), and the
 # real binary replays one of those runs: twice with every frame matching, a
 # copy with one frame's input changed (and its checksum made good) is named
-# at that frame with exit code 1, and a damaged copy is refused with a clear
-# message and exit code 1.
+# at that frame with exit code 1, a damaged copy is refused with a clear
+# message and exit code 1, and a copy cut short replays its whole frames.
 set -euo pipefail
 game_dir="$(cd "$1" && pwd)"
 out="$(cd "$2" && pwd)"
@@ -45,8 +45,8 @@ altered="$out/autoplay-altered.rec"
 frame="$(python3 - "$recording" "$altered" <<'PY'
 import struct, sys
 data = bytearray(open(sys.argv[1], "rb").read())
-count = struct.unpack_from("<I", data, 16)[0]
-header, size = 20, 53
+count = struct.unpack_from("<Q", data, len(data) - 16)[0]  # the end record
+header, size = 25 + data[24], 53
 for i in range(count // 2, count):
     at = header + i * size + 4
     mx, my = struct.unpack_from("<ff", data, at)
@@ -67,13 +67,17 @@ echo "$message"
 [ "$status" = 1 ] || fail "the altered recording gave exit code $status, expected 1"
 grep -q "at frame $frame:" <<<"$message" || fail "the altered frame $frame is not named"
 
-# A damaged copy (one byte flipped, then cut short) is refused.
+# A damaged copy (one byte flipped) is refused.
 damaged="$out/autoplay-damaged.rec"
 python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[100] ^= 0x5A; open(sys.argv[2], "wb").write(d)' "$recording" "$damaged"
-for case in flipped cut; do
-  [ "$case" = cut ] && head -c 1000 "$recording" >"$damaged"
-  replay "$damaged"
-  echo "$case: $message"
-  [ "$status" = 1 ] || fail "$case recording: exit code $status, expected 1"
-  grep -q "^Recording $damaged: " <<<"$message" || fail "$case recording: no clear message"
-done
+replay "$damaged"
+echo "flipped: $message"
+[ "$status" = 1 ] || fail "flipped recording: exit code $status, expected 1"
+grep -q "^Recording $damaged: " <<<"$message" || fail "flipped recording: no clear message"
+
+# A copy cut short (a run killed while recording) replays its whole frames, with a note.
+head -c 1000 "$recording" >"$damaged"
+replay "$damaged"
+echo "cut: $message"
+[ "$status" = 0 ] || fail "cut recording: exit code $status, expected 0"
+grep -q "^Recording $damaged: unfinished" <<<"$message" || fail "cut recording: no note that it is unfinished"

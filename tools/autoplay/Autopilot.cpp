@@ -15,6 +15,7 @@
 #include "pickups/AmmoPickUp.h"
 #include "pickups/HealthPickUp.h"
 #include "pickups/WeaponPickUp.h"
+#include "run/QuitSignals.h"
 #include "run/Recorder.h"
 #include "screens/EndScreenState.h"
 #include "screens/GameLoopState.h"
@@ -585,7 +586,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, Recorder* recorder) {
         const bool running = application.Frame(options.frameMs, &input);
         if (recorder) recorder->AddFrame(application, game);
         pilot.Observe();
-        if (pilot.AtEndScreen() || !running) break;
+        if (pilot.AtEndScreen() || !running || QuitSignalled()) break;
     }
     return pilot.Result();
 }

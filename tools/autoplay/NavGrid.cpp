@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <stdexcept>
+#include <string>
 
 NavGrid::NavGrid(const grm::World& world) {
     glm::vec2 extent(0.0f);
@@ -17,6 +19,15 @@ NavGrid::NavGrid(const grm::World& world) {
         if (!entity || entity->GetType() != EntityType_Wall) continue;
         boxes.emplace_back(entity->GetPosition(), entity->GetSize());
         extent = glm::max(extent, entity->GetPosition() + entity->GetSize());
+    }
+    // The lattice grows with the level's area; a level past the cap is
+    // refused by name instead of taking gigabytes.
+    const double nodes = (double(extent.x) / Spacing + 1.0) * (double(extent.y) / Spacing + 1.0);
+    if (!std::isfinite(extent.x) || !std::isfinite(extent.y) || nodes > double(MaxNodes)) {
+        throw std::runtime_error("the level \"" + world.GetLevelName() + "\" is too large for the autopilot (" +
+                                 std::to_string(int64_t(extent.x)) + " x " + std::to_string(int64_t(extent.y)) +
+                                 " units; its navigation lattice would have more than " + std::to_string(MaxNodes) +
+                                 " points)");
     }
     m_cellsX = int(std::ceil(extent.x / CellSize));
     m_cellsY = int(std::ceil(extent.y / CellSize));

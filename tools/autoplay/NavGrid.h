@@ -23,8 +23,13 @@ public:
     static constexpr float PlayerHalf = 8.0f;   // half the player's box
     static constexpr float Margin = 3.0f;       // kept free around the box
     static constexpr float NearWallCost = 3.0f; // extra cost of a point close to a wall
+    // At most this many lattice points (5 bytes each, plus a quarter as many
+    // wall cells): a level up to about 16,000 units square. Our levels have
+    // a few thousand points.
+    static constexpr int64_t MaxNodes = 4'000'000;
 
-    // Reads every entity of type Wall in the world.
+    // Reads every entity of type Wall in the world; throws std::runtime_error
+    // naming the level when its lattice would exceed MaxNodes.
     explicit NavGrid(const grm::World& world);
 
     // The path of lattice points from the open point nearest `from` to the

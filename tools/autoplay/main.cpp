@@ -9,7 +9,9 @@
 //   grelm-autoplay --seed N [--record FILE] [--max-frames M]
 #include "Autopilot.h"
 #include "Core/Log.h"
+#include "run/QuitSignals.h"
 #include "run/Recorder.h"
+#include "run/RecordingIdentity.h"
 
 #include <charconv>
 #include <cstdio>
@@ -40,8 +42,10 @@ Recorder* g_recorder = nullptr;
 std::string g_recordPath;
 void WriteRecordingOnDeath() {
     if (!g_recorder) return;
+    Recorder* recorder = g_recorder;
+    g_recorder = nullptr;
     try {
-        g_recorder->Write(g_recordPath);
+        recorder->Finish();
         std::fprintf(stderr, "grelm-autoplay: recording of the failed run written to %s\n", g_recordPath.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "grelm-autoplay: %s\n", error.what());
@@ -82,9 +86,15 @@ int main(int argc, char** argv) {
     }
     options.seed = *seed;
 
+    InstallQuitSignals();
     std::optional<Recorder> recorder;
     if (!recordPath.empty()) {
-        recorder.emplace(options.seed);
+        try {
+            recorder.emplace(recordPath, RecordingIdentity(options.seed, options.levelProjectPath));
+        } catch (const grm::RecordingError& error) {
+            std::fprintf(stderr, "grelm-autoplay: %s\n", error.what());
+            return 1;
+        }
         g_recorder = &*recorder;
         g_recordPath = recordPath;
 #ifdef GRELM_AUTOPLAY_SANITIZED
@@ -95,7 +105,7 @@ int main(int argc, char** argv) {
         const AutoplayResult result = RunAutoplay(options, recorder ? &*recorder : nullptr);
         grm::Log_Flush();
         g_recorder = nullptr;
-        if (recorder) recorder->Write(recordPath);
+        if (recorder) recorder->Finish();
         std::printf("%s\n", result.Json().c_str());
         return result.Finished() ? 0 : 1;
     } catch (const std::exception& error) {

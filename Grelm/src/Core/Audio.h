@@ -17,8 +17,9 @@ public:
     void Init(bool mute = false);
     // Plays the file from this frame on; extraInfo is reserved (always null).
     sound::Sound PlaySound(const std::string& path, void* extraInfo = nullptr);
-    // Decodes the file now (once per path), so a later PlaySound of it does
-    // not stall its frame. A missing file is reported here, once.
+    // Decodes the file on a worker thread (once per path), off the caller's
+    // frame, so a later PlaySound of it does not stall its frame. A missing
+    // file is reported once, when its decode ends.
     void Preload(const std::string& path);
     // The per-frame update: starts this frame's sounds, frees finished ones.
     void Update();

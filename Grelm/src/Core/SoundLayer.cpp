@@ -8,14 +8,27 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace grm::sound {
 
+// A decoded file, or one being decoded on a worker thread (Preload).
 struct System::Chunk {
-    Mix_Chunk* chunk = nullptr; // null: the file could not be loaded
+    Mix_Chunk* chunk = nullptr; // null: the file could not be loaded (or is not decoded yet)
+    std::future<Decoded> pending;
     ~Chunk() {
+        if (pending.valid()) chunk = pending.get().chunk; // the worker must not outlive its chunk
         if (chunk) Mix_FreeChunk(chunk);
+    }
+    // True once decoded; takes a finished worker's result (and logs its warning) without waiting.
+    bool Ready(bool wait = false) {
+        if (!pending.valid()) return true;
+        if (!wait && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        Decoded decoded = pending.get();
+        chunk = decoded.chunk;
+        if (!decoded.warning.empty()) Log(LogWarning, decoded.warning);
+        return true;
     }
 };
 
@@ -70,23 +83,34 @@ bool OpenDevice() {
     return true;
 }
 
-// Decodes a whole file into a chunk; null (after a warning naming the file and
-// the cause) when it is missing, unreadable or not a sound.
-Mix_Chunk* Decode(const std::string& path) {
+std::string SizeText(std::uintmax_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
+} // namespace
+
+// Decodes a whole file into a chunk; a null chunk and a warning naming the
+// file and the cause when it is missing, not a regular file, over the size
+// cap, unreadable or not a sound. Touches no shared state, so it can run on
+// a worker thread.
+System::Decoded System::Decode(const std::string& path) {
+    auto refuse = [&path](const std::string& why) { return Decoded{nullptr, "Cannot play sound \"" + path + "\": " + why}; };
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        Log(LogWarning, "Cannot play sound \"" + path + "\": the file is missing");
-        return nullptr;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return refuse("the file is missing");
+    if (status.type() == std::filesystem::file_type::directory) return refuse("it is a directory, not a sound file");
+    if (status.type() != std::filesystem::file_type::regular) return refuse("it is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxSoundFileBytes) {
+        return refuse("the file is " + std::to_string(size) + " bytes, over the " + SizeText(MaxSoundFileBytes) +
+                      " a sound may have");
     }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
-        Log(LogWarning, "Cannot play sound \"" + path + "\": cannot open it (" + SDL_GetError() + ")");
-        return nullptr;
-    }
+    if (!file) return refuse(std::string("cannot open it (") + SDL_GetError() + ")");
     Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
-    if (!chunk) Log(LogWarning, "Cannot play sound \"" + path + "\": " + Mix_GetError());
-    return chunk;
+    if (!chunk) return refuse(Mix_GetError());
+    return {chunk, {}};
 }
+
+namespace {
 
 int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -129,25 +153,32 @@ std::string System::DriverName() const {
 
 bool System::IsDecoded(const std::string& path) const {
     auto found = m_chunks.find(path);
-    return found != m_chunks.end() && found->second->chunk;
+    return found != m_chunks.end() && found->second->Ready() && found->second->chunk;
+}
+
+void System::FinishDecoding() {
+    for (auto& [path, chunk] : m_chunks) chunk->Ready(true);
 }
 
 int System::LiveSoundCount() const { return static_cast<int>(m_live.size()); }
 
-std::shared_ptr<System::Chunk> System::LoadChunk(const std::string& path) {
+std::shared_ptr<System::Chunk> System::LoadChunk(const std::string& path, bool inBackground) {
     auto found = m_chunks.find(path);
     if (found != m_chunks.end()) return found->second;
     auto chunk = std::make_shared<Chunk>();
-    if (m_open) chunk->chunk = Decode(path);
+    if (m_open) {
+        chunk->pending = std::async(inBackground ? std::launch::async : std::launch::deferred, Decode, path);
+        if (!inBackground) chunk->Ready(true);
+    }
     m_chunks.emplace(path, chunk);
     return chunk;
 }
 
-void System::Preload(const std::string& path) { LoadChunk(path); }
+void System::Preload(const std::string& path) { LoadChunk(path, true); }
 
 Sound System::PlaySound(const std::string& path) {
     auto instance = std::make_unique<Instance>();
-    instance->data = LoadChunk(path);
+    instance->data = LoadChunk(path, false);
     Handle handle = m_instances->Add(std::move(instance));
     m_live.push_back(handle);
     return Sound(this, handle);
@@ -170,7 +201,7 @@ void System::Update() {
     std::vector<Handle> finished;
     for (Handle handle : m_live) {
         Instance* instance = Find(handle);
-        bool silent = !instance->data->chunk || !m_open;
+        bool silent = !instance->data->Ready() || !instance->data->chunk || !m_open;
         if (instance->started && (silent || instance->channel < 0 || !Mix_Playing(instance->channel))) {
             finished.push_back(handle);
         }
@@ -180,6 +211,8 @@ void System::Update() {
     for (Handle handle : m_live) {
         Instance* instance = Find(handle);
         if (instance->started) continue;
+        // A file still decoding in the background starts in the first update after it is ready.
+        if (!instance->data->Ready()) continue;
         instance->started = true;
         if (!m_open || !instance->data->chunk) continue;
         int loops = instance->loopCount <= 0 ? -1 : instance->loopCount - 1;

@@ -4,8 +4,10 @@
 // set a sound's loop count and its group's volume, release it, update once
 // per frame.
 //
-// - Files are decoded once per path and shared; a missing or undecodable file
-//   is logged once and plays as silence.
+// - Files are decoded once per path and shared; a missing or undecodable file,
+//   or one over MaxSoundFileBytes, is logged once and plays as silence.
+// - Preload decodes on a worker thread (the music, off the start path); a
+//   sound played before its file is ready starts in the first Update after.
 // - PlaySound returns a Sound: a small value naming one playback. Loop count
 //   and volume set in the same frame apply from the start: playback begins in
 //   the next Update (the frame's own audio step).
@@ -19,6 +21,8 @@
 #include "Containers/Handle.h"
 #include "Containers/HandleTable.h"
 
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +32,11 @@ struct Mix_Chunk;
 namespace grm::sound {
 
 class System;
+
+// Larger sound files are refused: a file is decoded whole into memory, about
+// eleven times its size for a 128 kbit/s MP3, so this keeps one sound under
+// about 200 MB. Our longest track is under 1 MiB.
+inline constexpr std::uintmax_t MaxSoundFileBytes = std::uintmax_t{16} * 1024 * 1024;
 
 // The volume control of one sound.
 class SoundGroup {
@@ -77,14 +86,17 @@ public:
 
     // Plays the file from this frame's Update on; see the header comment.
     Sound PlaySound(const std::string& path);
-    // Decodes the file now (see PlaySound) without playing it.
+    // Starts decoding the file on a worker thread (see PlaySound) without playing it.
     void Preload(const std::string& path);
+    // Waits until every file being decoded in the background is ready.
+    void FinishDecoding();
     // Starts sounds played since the last update and frees finished ones.
     void Update();
 
     // The driver in use ("pulseaudio", "alsa", "disk", "dummy", ...).
     std::string DriverName() const;
-    // True once the file has been decoded successfully (by Preload or PlaySound).
+    // True once the file has been decoded successfully (by Preload or PlaySound);
+    // never waits for a background decode.
     bool IsDecoded(const std::string& path) const;
     // Number of sounds currently alive (pending or playing).
     int LiveSoundCount() const;
@@ -93,10 +105,15 @@ private:
     friend class Sound;
     friend class SoundGroup;
 
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string warning; // logged by the main thread when the result is taken
+    };
     struct Chunk;
     struct Instance;
 
-    std::shared_ptr<Chunk> LoadChunk(const std::string& path);
+    static Decoded Decode(const std::string& path);
+    std::shared_ptr<Chunk> LoadChunk(const std::string& path, bool inBackground);
     Instance* Find(Handle handle) const;
     void Free(Handle handle);
 

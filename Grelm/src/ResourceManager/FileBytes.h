@@ -16,9 +16,15 @@ namespace grm {
 template <class Bytes>
 bool ReadFileBytes(const std::string& path, std::uintmax_t maxBytes, Bytes& out, std::string& reason) {
     std::error_code error;
-    std::uintmax_t size = 0;
-    if (std::filesystem::is_regular_file(path, error)) size = std::filesystem::file_size(path, error);
-    else error = std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular) {
+        reason = type == std::filesystem::file_type::directory  ? "cannot open the file: it is a directory"
+                 : type == std::filesystem::file_type::not_found ? "cannot open the file"
+                 : error                                         ? "cannot open the file"
+                                                                 : "cannot open the file: it is not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
         reason = "cannot open the file";
         return false;

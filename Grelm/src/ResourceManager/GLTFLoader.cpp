@@ -35,10 +35,12 @@ constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{1} << 30;
 // deeper documents could exhaust the stack.
 constexpr int MaxJsonDepth = 128;
 
-// File access for the parser: regular files only, no path expansion, no writing.
+// File access for the parser: regular files only, no path expansion, no
+// writing. Anything at the path "exists", so that ReadWholeFile says what is
+// wrong with it (a directory, a device) instead of the parser's "File not found".
 bool FileExists(const std::string& path, void*) {
     std::error_code code;
-    return std::filesystem::is_regular_file(path, code);
+    return std::filesystem::exists(path, code);
 }
 bool NoFileExists(const std::string&, void*) { return false; }
 std::string ExpandFilePath(const std::string& path, void*) { return path; }

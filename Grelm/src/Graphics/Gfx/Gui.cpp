@@ -59,6 +59,21 @@ void Gui::SetSettingsFile(const std::string& path) {
         Log(LogWarning, "Cannot create the folder of the GUI settings file \"" + path + "\": " + error.message());
         return;
     }
+    // The GUI library's reader is quadratic in the number of entries: a file
+    // far larger than any the game writes is set aside, and the GUI starts
+    // from its defaults.
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxSettingsFileBytes) {
+        const std::string aside = path + ".too-large";
+        std::filesystem::rename(path, aside, error);
+        Log(LogWarning, "The GUI settings file \"" + path + "\" is " + std::to_string(size) + " bytes, over the " +
+                            std::to_string(MaxSettingsFileBytes / 1024) + " KiB it may have; " +
+                            (error ? "it is ignored (" + error.message() + ")" : "it was moved to \"" + aside + "\""));
+        if (error) {
+            ImGui::GetIO().IniFilename = nullptr;
+            return;
+        }
+    }
     m_settingsFile = path;
     ImGui::GetIO().IniFilename = m_settingsFile.c_str();
 }

@@ -9,7 +9,8 @@
 //    the mouse follows the SDL events handed to ProcessEvent, so menus can be
 //    built and clicked in tests without a window.
 //
-// Settings: the GUI keeps no settings file unless SetSettingsFile names one.
+// Settings: the GUI keeps no settings file unless SetSettingsFile names one;
+// a file over MaxSettingsFileBytes is set aside with a warning.
 //
 // Per frame: BeginPlatformFrame (frame start), NewFrame (after input), then
 // owners build windows, then Render (after the scene's present pass).
@@ -36,8 +37,11 @@ public:
     // Keeps the GUI's settings (window places and sizes) in `path`: read at
     // the first frame, written now and then and when the GUI ends. Call before
     // the first frame. Creates the file's folder; when that fails, logs a
-    // warning and keeps no file.
+    // warning and keeps no file. A file over MaxSettingsFileBytes (the game
+    // writes a few KiB) is renamed "<path>.too-large" with a warning, and the
+    // GUI starts from its defaults; when it cannot be moved no file is kept.
     void SetSettingsFile(const std::string& path);
+    static constexpr std::uintmax_t MaxSettingsFileBytes = 256 * 1024;
 
     // Hands one SDL event to the GUI (every event, before the engine's own handling).
     void ProcessEvent(const SDL_Event& event);
