@@ -6,6 +6,8 @@
 //  BM_RawGLSubmit/1000       : the baseline, the same frame as a minimal loop
 //                              of plain GL calls: same target, shaders,
 //                              per-draw data and present pass.
+// The backend draws the 1,000 cubes instanced (a few draws); the baseline
+// draws them one by one with the same shaders and data.
 // Both GL benchmarks run on SDL's offscreen driver (Mesa llvmpipe) at a small
 // target and wait for the GPU at the end of each frame.
 #include "Core/Window.h"
@@ -86,7 +88,7 @@ void BM_BackendSubmit(benchmark::State& state) {
 BENCHMARK(BM_BackendSubmit)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline: everything set up once, then per frame one upload of the
-// per-draw blocks and per cube two range binds and an indexed draw.
+// per-draw blocks and per cube one range bind and an indexed draw.
 void BM_RawGLSubmit(benchmark::State& state) {
     UseOffscreenVideo();
     auto window = std::make_unique<grm::Window>(kTargetSize, kTargetSize);
@@ -106,10 +108,13 @@ void BM_RawGLSubmit(benchmark::State& state) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, textures[0], 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D_MULTISAMPLE, textures[1], 0);
 
+    // The engine's mesh shaders with a block of one instance: per cube its
+    // matrices and material (240 bytes), bound by range before each draw.
     grm::gfx::Program mesh("raw mesh", grm::shaders::mesh_vert, grm::shaders::mesh_frag,
-                           {{{"Matrices", 0}, {"Material", 1}, {"LightCounts", 2}, {"PointLights", 3},
-                             {"DirectionalLights", 4}, {"SpotLights", 5}},
-                            {{"diffuseTexture", 0}}});
+                           {{{"Instances", 0}, {"LightCounts", 2}, {"PointLights", 3}, {"DirectionalLights", 4},
+                             {"SpotLights", 5}},
+                            {{"diffuseTexture", 0}}},
+                           "#define GRM_MAX_INSTANCES 1");
     grm::gfx::Program present("raw present", grm::shaders::present_vert, grm::shaders::present_frag,
                               {{}, {{"hdrTexture", 0}}});
     const auto& cubeVertices = grm::CubeMeshVertices();
@@ -130,7 +135,7 @@ void BM_RawGLSubmit(benchmark::State& state) {
 
     std::vector<glm::mat4> transforms = CubeGrid(static_cast<int>(state.range(0)));
     const GLsizeiptr lightsSize = 16 + 4096 + 512 + 8192;
-    const GLsizeiptr stride = (256 + alignment - 1) / alignment * alignment; // 192 + 48, aligned
+    const GLsizeiptr stride = (240 + alignment - 1) / alignment * alignment; // 192 + 48, aligned
     std::vector<uint8_t> staging(static_cast<size_t>(lightsSize + stride * static_cast<GLsizeiptr>(transforms.size())));
     for (auto _ : state) {
         // Per-frame data: lights, then matrices and material per cube.
@@ -169,8 +174,7 @@ void BM_RawGLSubmit(benchmark::State& state) {
         glBindVertexArray(cube.VertexArray());
         for (size_t i = 0; i < transforms.size(); ++i) {
             GLintptr offset = lightsSize + static_cast<GLintptr>(i) * stride;
-            glBindBufferRange(GL_UNIFORM_BUFFER, 0, buffer, offset, 192);
-            glBindBufferRange(GL_UNIFORM_BUFFER, 1, buffer, offset + 192, 48);
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, buffer, offset, 240);
             glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
         }
 

@@ -10,7 +10,9 @@ out="$2"
 log="$out/e2e-present.log"
 shot="$out/e2e-present.png"
 trap 'kill "${GAME_PID:-}" 2>/dev/null || true' EXIT
-start_game "$game_dir" "$log"
+# The full frame (largest anti-aliasing, 100 %), as on a graphics card,
+# whatever the defaults of this machine's driver.
+start_command "$game_dir" "$log" ./Sandbox --msaa max --render-scale 100
 # Frames are slow on a software renderer: wait for the first one, then a few more.
 for _ in $(seq 300); do grep -q "First frame presented" "$log" && break; sleep 0.1; done
 grep -q "First frame presented" "$log" || fail "no frame was presented within 30 s"

@@ -123,17 +123,19 @@ int Passes(const Options& options) {
     }
     grm::RenderBackend::SetPassTiming(true);
     std::vector<grm::RenderBackend::PassTimes> samples;
+    std::vector<grm::RenderBackend::PassTimes> cpuSamples;
     std::vector<double> frameTimes;
     for (int i = 0; i < options.frames; ++i) {
         double before = NowMs();
         application.Frame(16.0f, &idle);
         frameTimes.push_back(NowMs() - before);
         samples.push_back(grm::RenderBackend::LastPassTimes());
+        cpuSamples.push_back(grm::RenderBackend::LastPassCpuTimes());
     }
     grm::RenderBackend::SetPassTiming(false);
-    auto median = [&](double grm::RenderBackend::PassTimes::*slot) {
+    auto median = [](const std::vector<grm::RenderBackend::PassTimes>& from, double grm::RenderBackend::PassTimes::*slot) {
         std::vector<double> values;
-        for (const auto& sample : samples) values.push_back(sample.*slot);
+        for (const auto& sample : from) values.push_back(sample.*slot);
         return Median(values);
     };
     const auto target = grm::RenderBackend::GetTargetInfo();
@@ -141,7 +143,7 @@ int Passes(const Options& options) {
     std::printf("Scene target %u x %u, %u sample(s); %zu draws; lights: %u point, %u directional, %u spot\n\n",
                 target.width, target.height, target.samples, frame.draws.size(), frame.pointLights,
                 frame.directionalLights, frame.spotLights);
-    std::printf("| pass | ms (median of %d frames) |\n|---|---|\n", options.frames);
+    std::printf("| pass | wall ms | CPU ms (all threads) |\n|---|---|---|\n");
     struct Row {
         const char* name;
         double grm::RenderBackend::PassTimes::*slot;
@@ -152,8 +154,10 @@ int Passes(const Options& options) {
                         {"resolve + tone map + vignette + dither", &grm::RenderBackend::PassTimes::present},
                         {"GUI", &grm::RenderBackend::PassTimes::gui},
                         {"present (swap)", &grm::RenderBackend::PassTimes::swap}};
-    for (const Row& row : rows) std::printf("| %s | %.2f |\n", row.name, median(row.slot));
-    std::printf("| whole frame (CPU, game included) | %.2f |\n", Median(frameTimes));
+    for (const Row& row : rows)
+        std::printf("| %s | %.2f | %.2f |\n", row.name, median(samples, row.slot), median(cpuSamples, row.slot));
+    std::printf("| whole frame (game included) | %.2f | |\n\nMedians of %d frames.\n", Median(frameTimes),
+                options.frames);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <limits>
 #include <cstring>
+#include <ctime>
 
 namespace grm {
 namespace {
@@ -62,6 +63,12 @@ gfx::BindingLayout PresentLayout() { return {{}, {{"hdrTexture", 0}}}; }
 int64_t SteadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+int64_t ProcessCpuNanoseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
 uint32_t Scaled(uint32_t size, int percent) {
@@ -150,8 +157,10 @@ void GLRenderer::DrawFrame(const RenderCommandList& list, RenderBackend::FrameRe
     ResizeIfNeeded();
     if (m_passTiming) {
         m_passTimes = {};
+        m_passCpuTimes = {};
         glFinish();
         m_passClock = SteadyNanoseconds();
+        m_passCpuClock = ProcessCpuNanoseconds();
     }
     BuildBatches(record, list.projection * list.view);
     UploadFrameData(list, record);
@@ -174,6 +183,9 @@ void GLRenderer::MarkPass(double RenderBackend::PassTimes::*slot) {
     const int64_t now = SteadyNanoseconds();
     m_passTimes.*slot += static_cast<double>(now - m_passClock) * 1e-6;
     m_passClock = now;
+    const int64_t cpu = ProcessCpuNanoseconds();
+    m_passCpuTimes.*slot += static_cast<double>(cpu - m_passCpuClock) * 1e-6;
+    m_passCpuClock = cpu;
 }
 
 void GLRenderer::Capture() {

@@ -75,6 +75,7 @@ public:
     // Diagnostic per-pass timing (RenderBackend::SetPassTiming).
     void SetPassTiming(bool on) { m_passTiming = on; }
     const RenderBackend::PassTimes& LastPassTimes() const { return m_passTimes; }
+    const RenderBackend::PassTimes& LastPassCpuTimes() const { return m_passCpuTimes; }
 
 private:
     // One instanced draw: `count` instances from m_order[first...].
@@ -136,7 +137,9 @@ private:
 
     bool m_passTiming = false;
     int64_t m_passClock = 0;
+    int64_t m_passCpuClock = 0;
     RenderBackend::PassTimes m_passTimes;
+    RenderBackend::PassTimes m_passCpuTimes;
 
     bool m_captureRequested = false;
     RenderBackend::Image m_captured;

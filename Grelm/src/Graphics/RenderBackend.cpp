@@ -276,6 +276,12 @@ const PassTimes& LastPassTimes() {
     return renderer ? renderer->LastPassTimes() : none;
 }
 
+const PassTimes& LastPassCpuTimes() {
+    static const PassTimes none;
+    GLRenderer* renderer = State().renderer.get();
+    return renderer ? renderer->LastPassCpuTimes() : none;
+}
+
 void CaptureNextFrame() {
     if (GLRenderer* renderer = State().renderer.get()) renderer->CaptureNextFrame();
 }

@@ -186,8 +186,11 @@ struct PassTimes {
     double Total() const { return upload + clear + meshes + present + gui + swap; }
 };
 void SetPassTiming(bool on);
-// Milliseconds per pass of the last frame drawn with timing on.
+// Milliseconds per pass of the last frame drawn with timing on: wall-clock
+// time, and the CPU time of the whole process (the software rasteriser's
+// threads included; steadier than wall time on a busy machine).
 const PassTimes& LastPassTimes();
+const PassTimes& LastPassCpuTimes();
 // Releases the resources, the GUI and the GL objects (while the window's
 // context still exists); every handle becomes stale.
 void Shutdown();
