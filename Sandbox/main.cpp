@@ -7,11 +7,15 @@
 // it ends (also after Escape, "Quit Game", SIGINT or SIGTERM), and --replay
 // FILE plays a recording back headless: exit 0 when every frame matches, 1
 // naming the first frame that differs or why the file was refused.
+//
+// The player's settings ($XDG_CONFIG_HOME/grelm/settings.ini) are read
+// first; the command line overrides them for this run only.
 #include "CommandLine.h"
 #include "Core/Application.h"
 #include "Core/Log.h"
 #include "Core/Random.h"
 #include "Core/Recording.h"
+#include "Core/Settings.h"
 #include "Game.h"
 #include "Installation.h"
 #include "run/QuitSignals.h"
@@ -38,8 +42,18 @@ int Replay(const std::string& path) {
 int Play(const CommandLineOptions& options) {
     if (options.seed) grm::SetRunSeed(*options.seed);
     Game game;
+    const std::filesystem::path settingsPath = SettingsFile();
+    const grm::Settings fromFile = settingsPath.empty() ? grm::Settings() : grm::LoadSettings(settingsPath).settings;
     grm::ApplicationDesc desc = Game::Describe();
+    desc.fullscreen = fromFile.fullscreen;
+    desc.width = fromFile.windowWidth;
+    desc.height = fromFile.windowHeight;
     ApplyCommandLine(options, desc);
+    grm::Settings run = fromFile;
+    run.fullscreen = desc.fullscreen;
+    run.windowWidth = desc.width;
+    run.windowHeight = desc.height;
+    game.Options().Configure(settingsPath, fromFile, run);
     desc.guiSettingsFile = GuiSettingsFile();
     std::optional<Recorder> recorder;
     if (!options.recordPath.empty()) recorder.emplace(grm::RunSeed());
