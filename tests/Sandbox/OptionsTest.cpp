@@ -153,7 +153,7 @@ TEST(Options, RebindingMoveUpMovesThePlayerWithTheNewKeyAndSwapsClashes) {
         SDL_Keycode key;
         float dy; // sign of the vertical move
     };
-    for (const Case c : {Case{SDLK_r, 1.0f}, Case{SDLK_w, -1.0f}, Case{SDLK_UP, 0.0f}}) {
+    for (const Case& c : {Case{SDLK_r, 1.0f}, Case{SDLK_w, -1.0f}, Case{SDLK_UP, 0.0f}}) {
         const glm::vec2 start = player->GetPosition();
         game.KeyDown(c.key);
         game.Frames(5);
@@ -176,7 +176,7 @@ TEST(Options, KeysActByPositionWhateverTheLayoutCallsThem) {
         SDL_Keycode named;
         glm::vec2 direction;
     };
-    for (const Case c : {Case{SDL_SCANCODE_W, SDLK_z, {0, 1}}, Case{SDL_SCANCODE_A, SDLK_q, {-1, 0}}}) {
+    for (const Case& c : {Case{SDL_SCANCODE_W, SDLK_z, {0, 1}}, Case{SDL_SCANCODE_A, SDLK_q, {-1, 0}}}) {
         const glm::vec2 start = player->GetPosition();
         test::PushKeyAt(c.position, c.named, true);
         game.Frames(5);

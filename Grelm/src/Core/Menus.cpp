@@ -104,7 +104,9 @@ void MenuManager::DrawActiveMenu() {
     if (!menu) return;
     ImGuiContext* gui = ImGui::GetCurrentContext();
     if (!gui || !gui->WithinFrameScope) return; // no GUI frame to draw into
-    if (menu->keyboardNavigation) ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // Keyboard navigation needs the platform's key map (the headless GUI has none).
+    if (menu->keyboardNavigation && ImGui::GetIO().KeyMap[ImGuiKey_Space] != -1)
+        ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     else ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
     // A capture whose menu is no longer shown waits no more.
     if (m_capture.menu != active) m_capture = {};
