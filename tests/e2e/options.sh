@@ -11,7 +11,7 @@
 # Window coordinates follow the menus' fixed layout (see the screens' code).
 source "$(dirname "$0")/lib.bash"
 game_dir="$1"
-out="$2"
+out="$(cd "$2" && pwd)"
 log="$out/e2e-options.log"
 export XDG_CONFIG_HOME="$out/e2e-options-config"
 settings="$XDG_CONFIG_HOME/grelm/settings.ini"
@@ -66,19 +66,24 @@ grep -qx "fullscreen = true" "$settings" || fail "full screen not saved: $(cat "
 grep -qx "window_size = 1920x1080" "$settings" || fail "the command line's size was saved: $(cat "$settings")"
 ls "$XDG_CONFIG_HOME/grelm" | grep -q "tmp" && fail "a temporary file was left: $(ls "$XDG_CONFIG_HOME/grelm")"
 
-# Started again: full screen as left. Pause, "Options", "Back", "Unpause Game".
+# Started again: full screen as left.
 start_command "$game_dir" "$log" ./Sandbox
 read -r x y w h < <(window_rect)
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
 [ "$x $y ${w}x$h" = "0 0 $screen" ] || fail "not in full screen after restart: $(window_rect), screen $screen"
-cx=$((w / 2)) cy=$((h / 2))
-click "$cx" $((cy - 50)) 6                # "Start Game"
-xdotool key space; sleep 3                 # pause
-click "$cx" $((cy - 125 + 275))           # "Options" below the pause buttons
-click $(( (w - 460) / 2 + 340 )) $(( (h - 610) / 2 + 565 )) # "Back"
-click "$cx" $((cy - 125 + 50))            # "Unpause Game"
+quit_cleanly "full screen restart"
+
+# Pause, "Options", "Back", "Unpause Game" (in a 1280 x 720 window, where
+# llvmpipe draws several frames a second).
+start_command "$game_dir" "$log" ./Sandbox --windowed 1280x720
+click 640 310 5 # "Start Game"
+xdotool key space; sleep 3
+click 640 510   # "Options" below the buttons of the 200 x 250 pause window at (540, 235)
+click 750 620   # "Back"
+click 640 285   # "Unpause Game"
 # In play, space pauses again; only then does this click hit "Quit Game".
 xdotool key space; sleep 3
-click "$cx" $((cy - 125 + 200)) 0
+click 640 435 0
 expect_exit "Unpause Game after the options did not resume play" 30
+grep -qx "fullscreen = true" "$settings" || fail "the command line's window was saved: $(cat "$settings")"
 echo "options: random settings kept and repaired, focus loss paused, options saved and restored"
