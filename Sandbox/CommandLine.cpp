@@ -52,6 +52,31 @@ std::string ApplySeed(Options& options, std::string_view value) {
     return {};
 }
 
+std::string ApplyMsaa(Options& options, std::string_view value) {
+    int samples = -2;
+    if (value == "off") samples = 0;
+    else if (value == "max") samples = grm::RenderQuality::MsaaLargest;
+    else if (value == "2") samples = 2;
+    else if (value == "4") samples = 4;
+    if (!grm::IsValidMsaaSamples(samples))
+        return "invalid anti-aliasing '" + std::string(value) + "' for --msaa: expected off, 2, 4 or max";
+    options.msaaSamples = samples;
+    return {};
+}
+
+std::string ApplyRenderScale(Options& options, std::string_view value) {
+    int percent = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), percent);
+    if (error != std::errc() || end != value.data() + value.size() || value.empty() ||
+        !grm::IsValidRenderScalePercent(percent)) {
+        return "invalid render scale '" + std::string(value) + "' for --render-scale: expected a whole percentage from " +
+               std::to_string(grm::RenderQuality::MinRenderScalePercent) + " to " +
+               std::to_string(grm::RenderQuality::MaxRenderScalePercent);
+    }
+    options.renderScalePercent = percent;
+    return {};
+}
+
 // A file named on the command line, made absolute before the game changes folder.
 std::string ApplyPath(std::string& path, std::string_view option, std::string_view value) {
     if (value.empty()) return "option '--" + std::string(option) + "' needs a file name";
@@ -75,6 +100,12 @@ const std::vector<OptionSpec>& Specs() {
              o.mute = true;
              return std::string();
          }},
+        {"msaa", "N|max|off", "anti-aliasing: off, 2 or 4 samples, or the largest the driver offers "
+                              "(default: max, off on a software renderer)",
+         ApplyMsaa},
+        {"render-scale", "P", "draw the scene at P % of the window (50 to 100) and scale it up "
+                              "(default: 100, 50 on a software renderer)",
+         ApplyRenderScale},
         {"seed", "N", "seed of the run's random numbers (default: the clock)", ApplySeed},
         {"record", "FILE", "write the run (seed, each frame's dt, input and state hash) when it ends",
          [](Options& o, std::string_view value) { return ApplyPath(o.recordPath, "record", value); }},
@@ -121,9 +152,9 @@ std::string HelpText(const std::string& program, const std::string& resourcePlac
     }
     const std::string game = GameName;
     text += "\nControls: W A S D move, the mouse aims, the left button fires, R reloads,\n"
-            "space steps between screens, F11 switches full screen, Escape quits.\n"
-            "Keys are bound by their place on the keyboard; \"Options\" on the home and pause\n"
-            "screens sets the volumes, the window, and rebinds the keys.\n\n";
+            "space steps between screens, F11 switches full screen, F3 shows the frame time,\n"
+            "Escape quits. Keys are bound by their place on the keyboard; \"Options\" on the home\n"
+            "and pause screens sets the volumes, the window, the picture and rebinds the keys.\n\n";
     text += "Resources are read from the first of these folders that holds " + std::string(ResourceMarker) + ":\n" +
             resourcePlaces;
     text += "Settings are kept in $XDG_CONFIG_HOME/" + game + "/settings.ini (default ~/.config/" + game +
@@ -198,4 +229,6 @@ void ApplyCommandLine(const CommandLineOptions& options, grm::ApplicationDesc& d
     if (options.windowWidth) desc.width = *options.windowWidth;
     if (options.windowHeight) desc.height = *options.windowHeight;
     if (options.headless) desc.platform = grm::Platform::Headless;
+    if (options.msaaSamples) desc.msaaSamples = options.msaaSamples;
+    if (options.renderScalePercent) desc.renderScalePercent = options.renderScalePercent;
 }

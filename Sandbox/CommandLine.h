@@ -37,6 +37,10 @@ struct CommandLineOptions {
     std::string replayPath;
     // --headless: no window, GL context or sound device.
     bool headless = false;
+    // --msaa N|max|off and --render-scale P: the render quality; unset, the
+    // engine chooses from the graphics driver.
+    std::optional<int> msaaSamples;
+    std::optional<int> renderScalePercent;
 };
 
 // The window sizes --windowed accepts, in pixels per side.

@@ -48,11 +48,16 @@ int Play(const CommandLineOptions& options) {
     desc.fullscreen = fromFile.fullscreen;
     desc.width = fromFile.windowWidth;
     desc.height = fromFile.windowHeight;
+    desc.msaaSamples = fromFile.msaa;
+    desc.renderScalePercent = fromFile.renderScale;
+    desc.showFrameTime = fromFile.showFrameTime;
     ApplyCommandLine(options, desc);
     grm::Settings run = fromFile;
     run.fullscreen = desc.fullscreen;
     run.windowWidth = desc.width;
     run.windowHeight = desc.height;
+    run.msaa = desc.msaaSamples;
+    run.renderScale = desc.renderScalePercent;
     game.Options().Configure(settingsPath, fromFile, run);
     desc.guiSettingsFile = GuiSettingsFile();
     std::optional<Recorder> recorder;

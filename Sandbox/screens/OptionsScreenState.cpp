@@ -19,6 +19,11 @@ constexpr float FirstRow = 35.0f;
 constexpr float ButtonHeight = 40.0f;
 constexpr int VolumeStep = 10;         // percent per - or + press
 constexpr float PercentToVolume = 0.01f;
+constexpr int RenderScaleStep = 10;    // percent per - or + press
+
+// Anti-aliasing choices, shown and as sample counts.
+constexpr std::array<const char*, 4> MsaaNames = {"Off", "2x", "4x", "Largest"};
+constexpr std::array<int, 4> MsaaSamples = {0, 2, 4, grm::RenderQuality::MsaaLargest};
 
 // Window sizes offered when they fit the display.
 constexpr std::array<std::pair<uint32_t, uint32_t>, 6> CommonSizes = {
@@ -76,6 +81,14 @@ void OptionsScreenState::BuildMenu() {
         m_current.fullscreen = false;
         ApplyWindow();
     }));
+    window.AddItem(grm::MenuItem::Choice("Anti-aliasing", row(), rowSize, &m_msaaIndex,
+                                         {MsaaNames.begin(), MsaaNames.end()}, [this] { ApplyRenderQuality(); }));
+    window.AddItem(grm::MenuItem::Slider("Render scale %", row(), rowSize, &m_renderScale,
+                                         grm::RenderQuality::MinRenderScalePercent,
+                                         grm::RenderQuality::MaxRenderScalePercent, RenderScaleStep,
+                                         [this] { ApplyRenderQuality(); }));
+    window.AddItem(grm::MenuItem::Toggle("Frame time", row(), rowSize, &m_current.showFrameTime,
+                                         [this] { ApplyRenderQuality(); }));
     window.AddText(grm::MenuText({RowLeft, y + 6.0f}, &m_texts.back()));
     y += RowStep;
     for (int a = 0; a < grm::ActionCount; ++a) {
@@ -99,6 +112,10 @@ void OptionsScreenState::BuildMenu() {
     menu.keyboardNavigation = true;
     menu.AddWindow(window);
     m_menu = application.GetMenus().AddMenu(std::move(menu));
+    if (!m_current.msaa && !m_current.renderScale) {
+        m_driverQuality = application.GetRenderQuality();
+        m_driverQuality->showFrameTime = false;
+    }
     ApplyVolumes();
     grm::GetInput().bindings = m_current.keys;
 }
@@ -111,6 +128,15 @@ void OptionsScreenState::SyncWithWindow() {
         m_current.windowWidth = window.GetWidth();
         m_current.windowHeight = window.GetHeight();
     }
+    // What the renderer uses now (the driver's choice when nothing was set;
+    // F3 toggles the frame time).
+    const grm::RenderQuality quality = application.GetRenderQuality();
+    m_current.msaa = quality.msaaSamples;
+    m_current.renderScale = quality.renderScalePercent;
+    m_current.showFrameTime = quality.showFrameTime;
+    const auto msaa = std::find(MsaaSamples.begin(), MsaaSamples.end(), quality.msaaSamples);
+    m_msaaIndex = msaa == MsaaSamples.end() ? int(MsaaSamples.size()) - 1 : int(msaa - MsaaSamples.begin());
+    m_renderScale = quality.renderScalePercent;
     const grm::WindowRect display = window.GetDisplayBounds();
     m_sizes.clear();
     for (const auto& size : CommonSizes)
@@ -131,6 +157,12 @@ void OptionsScreenState::SyncWithWindow() {
         const glm::vec2 client{float(window.GetWidth()), float(window.GetHeight())};
         options.position = glm::max((client - options.DrawnSize()) * 0.5f, glm::vec2(0.0f));
     }
+}
+
+void OptionsScreenState::ApplyRenderQuality() {
+    m_current.msaa = MsaaSamples[static_cast<size_t>(m_msaaIndex)];
+    m_current.renderScale = m_renderScale;
+    grm::GetApplication().SetRenderQuality({*m_current.msaa, *m_current.renderScale, m_current.showFrameTime});
 }
 
 void OptionsScreenState::Enter() {
@@ -161,7 +193,15 @@ void OptionsScreenState::Back() {
 void OptionsScreenState::ResetToDefaults() {
     m_current = grm::Settings();
     ApplyVolumes();
+    // The driver's choice of anti-aliasing and render scale: at once when
+    // this run started with it, else from the next start.
+    grm::Application& application = grm::GetApplication();
+    if (m_driverQuality) application.SetRenderQuality(*m_driverQuality);
+    else application.SetRenderQuality({application.GetRenderQuality().msaaSamples,
+                                       application.GetRenderQuality().renderScalePercent, false});
     ApplyWindow();
+    m_current.msaa.reset();
+    m_current.renderScale.reset();
     grm::GetInput().bindings = m_current.keys;
     m_status = "Every option is back to its default.";
 }

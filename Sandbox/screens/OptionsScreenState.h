@@ -2,6 +2,7 @@
 // OptionsScreenState: the options screen, opened by the "Options" button of
 // the home and the pause windows. One centred window of the engine's menu
 // items: music and effects volume (heard at once), full screen, window size,
+// anti-aliasing, render scale and the frame-time display (seen at once),
 // the controls (keyboard keys can be rebound; the controller's are listed),
 // "Reset to defaults" and "Back". Back, or Escape, returns to the screen it
 // came from (from the pause window the game stays paused) and saves the
@@ -12,6 +13,7 @@
 #include "Core/Settings.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@ private:
     void ResetToDefaults();
     void ApplyVolumes();
     void ApplyWindow();
+    void ApplyRenderQuality();
     void Rebind(grm::Action action, int code);
     // Reads the window's mode and size, refreshes the size choices and
     // centres the options window.
@@ -62,6 +65,11 @@ private:
     grm::Settings m_opened;  // m_current when the screen was entered
     std::vector<std::pair<uint32_t, uint32_t>> m_sizes;
     int m_sizeIndex = 0;
+    int m_msaaIndex = 0;      // into the anti-aliasing choices
+    int m_renderScale = 100;  // percent
+    // The anti-aliasing and render scale the driver chose at start, when
+    // nothing asked for others.
+    std::optional<grm::RenderQuality> m_driverQuality;
     std::string m_status;
     std::vector<std::string> m_texts;
 };

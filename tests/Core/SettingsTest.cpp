@@ -78,13 +78,13 @@ TEST(Settings, RoundTripThroughTheFile) {
 TEST(Settings, HandWrittenFileWithCommentsSpacesAndOtherSpellings) {
     const grm::ParsedSettings parsed = grm::ParseSettings(
         "# mine\n\n; old style comment\r\n  music_volume=7  \r\nfullscreen = ON\nwindow_size = 800 x 600\n"
-        "msaa = largest\nkey_pause = return\n");
+        "msaa = max\nkey_pause = return\n");
     EXPECT_TRUE(parsed.problems.empty());
     EXPECT_EQ(parsed.settings.musicVolume, 7);
     EXPECT_TRUE(parsed.settings.fullscreen);
     EXPECT_EQ(parsed.settings.windowWidth, 800u);
     EXPECT_EQ(parsed.settings.windowHeight, 600u);
-    EXPECT_EQ(parsed.settings.msaa, grm::Settings::MsaaLargest);
+    EXPECT_EQ(parsed.settings.msaa, grm::RenderQuality::MsaaLargest);
     EXPECT_EQ(parsed.settings.keys[grm::Action::Pause], *grm::KeyCodeFromId("Return"));
 }
 
@@ -108,6 +108,8 @@ TEST(Settings, DamagedFilesKeepGoodValuesWarnOnceAndAreKept) {
         {"truncated", "music_volume = 40\nfullscreen = true\nkey_mo", 40, true, {"line 3: 'key_mo' is not 'key = value'"}},
         {"binary garbage", garbage, 100, false, {"line 1: "}},
         {"escape bound", "key_pause = Escape\nmusic_volume = 1\n", 1, false, {"'Escape' is not a valid key_pause"}},
+        {"render quality", "msaa = 3\nrender_scale = 20\nshow_frame_time = yes\nmusic_volume = 5\n", 5, false,
+         {"'3' is not a valid msaa", "'20' is not a valid render_scale"}},
         {"too large", std::string(grm::Settings::MaxFileBytes + 1, '#'), 100, false, {"larger than 65536 bytes"}},
     };
     for (const Case& c : cases) {

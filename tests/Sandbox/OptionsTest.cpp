@@ -208,3 +208,23 @@ TEST(Options, LosingFocusDuringPlayPausesAndRegainingItKeepsThePause) {
     game.Frames(3);
     EXPECT_EQ(game.CurrentState(), "PausedState");
 }
+
+TEST(Options, PictureOptionsChangeTheRendererAtOnceAndAreSaved) {
+    test::GameSession game(test::ShippedLevels, 1280, 720);
+    const fs::path path = SettingsPath("picture");
+    game.GetGame().Options().Configure(path, grm::Settings(), grm::Settings());
+    ASSERT_TRUE(game.ClickButton("Options"));
+    const grm::RenderQuality before = game.App().GetRenderQuality();
+    ClickItem(game, "Anti-aliasing", 0.47f);  // "<": one choice back
+    ClickItem(game, "Render scale %", 0.47f); // "-"
+    ClickItem(game, "Frame time", ControlMiddle);
+    const grm::RenderQuality after = game.App().GetRenderQuality();
+    EXPECT_NE(after.msaaSamples, before.msaaSamples);
+    EXPECT_EQ(after.renderScalePercent, std::max(before.renderScalePercent - 10, grm::RenderQuality::MinRenderScalePercent));
+    EXPECT_TRUE(after.showFrameTime);
+    ASSERT_TRUE(game.ClickButton("Back"));
+    const grm::Settings saved = grm::LoadSettings(path).settings;
+    EXPECT_EQ(saved.msaa, after.msaaSamples);
+    EXPECT_EQ(saved.renderScale, after.renderScalePercent);
+    EXPECT_TRUE(saved.showFrameTime);
+}

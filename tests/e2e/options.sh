@@ -54,12 +54,12 @@ expect_exit "focus loss did not show the pause window" 20
 # 3. Options from home (window 1280 x 720 from the command line).
 start_command "$game_dir" "$log" ./Sandbox --windowed 1280x720
 click 640 460      # "Options", below "Quit Game" in the home window
-click 631 102      # "-" of "Music volume" in the 460 x 610 options window at (410, 55)
-click 735 162 6    # "Full screen": on
+click 631 57       # "-" of "Music volume" in the 460 x 700 options window at (410, 10)
+click 735 117 6    # "Full screen": on
 read -r _ _ w h < <(window_rect)
 [ "$w" != 1280 ] || fail "full screen did not switch on: $(window_rect)"
 # The options window is centred again in the full-screen client area.
-click $(( (w - 460) / 2 + 340 )) $(( (h - 610) / 2 + 565 )) # "Back"
+click $(( (w - 460) / 2 + 340 )) $(( (h - 700) / 2 + 655 )) # "Back"
 quit_cleanly "options from home"
 grep -qx "music_volume = 90" "$settings" || fail "music volume not saved: $(cat "$settings")"
 grep -qx "fullscreen = true" "$settings" || fail "full screen not saved: $(cat "$settings")"
@@ -79,7 +79,7 @@ start_command "$game_dir" "$log" ./Sandbox --windowed 1280x720
 click 640 310 5 # "Start Game"
 xdotool key space; sleep 3
 click 640 510   # "Options" below the buttons of the 200 x 250 pause window at (540, 235)
-click 750 620   # "Back"
+click 750 665   # "Back"
 click 640 285   # "Unpause Game"
 # In play, space pauses again; only then does this click hit "Quit Game".
 xdotool key space; sleep 3

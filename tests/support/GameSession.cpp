@@ -20,6 +20,9 @@ GameSession::GameSession(std::string levelProjectPath, uint32_t width, uint32_t 
     desc.width = width;
     desc.height = height;
     desc.fixedDt = FrameMs;
+    // Pictures are of the full frame, whatever driver draws them.
+    desc.msaaSamples = grm::RenderQuality::MsaaLargest;
+    desc.renderScalePercent = grm::RenderQuality::MaxRenderScalePercent;
     m_application = std::make_unique<grm::Application>(desc, m_game->States(), grm::Application::Driven{});
 }
 

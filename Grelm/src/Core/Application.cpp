@@ -110,10 +110,13 @@ void Application::Start(const ApplicationDesc& desc) {
     if (desc.fullscreen) m_window->SetFullscreen(true);
     m_input->SetWindow(m_window.get());
     // 9-10. Renderer and command list.
+    const RenderQualityRequest quality{desc.msaaSamples, desc.renderScalePercent, desc.showFrameTime};
+    m_showFrameTime = desc.showFrameTime;
     if (headless) {
         RenderBackend::InitializeHeadless(float(desc.width), float(desc.height));
+        RenderBackend::SetRenderQuality(ResolveRenderQuality(quality, FullRenderQuality));
     } else {
-        RenderBackend::Initialize(*m_window);
+        RenderBackend::Initialize(*m_window, quality);
         if (!desc.guiSettingsFile.empty()) RenderBackend::SetGuiSettingsFile(desc.guiSettingsFile);
     }
     InitRenderer(m_window.get());
@@ -166,8 +169,9 @@ bool Application::RunFrame(float dt, const InputFrame* input) {
     if (m_states.Update(dt)) UpdateWorld(dt);
     // 8. The camera follows its target after the world has moved it.
     m_camera->Update(dt);
-    // 9. The active menu's GUI windows.
+    // 9. The active menu's GUI windows, and the frame-time display.
     m_menus->DrawActiveMenu();
+    DrawFrameTime();
     // 10. The world submits its draw commands.
     if (World* world = m_worlds.GetWorld()) world->Render();
     // 11. Sound.
@@ -195,6 +199,34 @@ void Application::UpdateWorld(float dt) {
         if (World* world = m_worlds.GetWorld()) world->Update(step);
     }
     if (m_onUpdate) m_onUpdate(dt);
+}
+
+void Application::DrawFrameTime() {
+    const int64_t now = SteadyNanoseconds();
+    if (m_lastFrameClock != 0) m_frameTimeDisplay.AddFrame(static_cast<double>(now - m_lastFrameClock) * 1e-6);
+    m_lastFrameClock = now;
+    if (m_window->frameTimeToggleRequested) {
+        m_window->frameTimeToggleRequested = false;
+        m_showFrameTime = !m_showFrameTime;
+    }
+    if (!m_showFrameTime) return;
+    const RenderBackend::FrameRecord& last = RenderBackend::LastFrame();
+    const World* world = m_worlds.GetWorld();
+    m_frameTimeDisplay.Draw(static_cast<float>(m_window->GetWidth()), static_cast<uint32_t>(last.draws.size()),
+                            RenderBackend::IsHeadless() ? static_cast<uint32_t>(last.draws.size())
+                                                        : RenderBackend::LastSceneDrawCalls(),
+                            world ? static_cast<uint32_t>(world->GetAllEntities().size()) : 0u);
+}
+
+void Application::SetRenderQuality(const RenderQuality& quality) {
+    RenderBackend::SetRenderQuality(quality);
+    m_showFrameTime = quality.showFrameTime;
+}
+
+RenderQuality Application::GetRenderQuality() const {
+    RenderQuality quality = RenderBackend::GetRenderQuality();
+    quality.showFrameTime = m_showFrameTime;
+    return quality;
 }
 
 void Application::Quit() {

@@ -15,14 +15,17 @@
 // render backend, a window stand-in and SDL's dummy audio, so no window or GL
 // context is ever created.
 #include "Core/Audio.h"
+#include "Core/FrameTimeDisplay.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
 #include "Core/InputFrame.h"
 #include "Core/Menus.h"
 #include "Core/Window.h"
 #include "Core/WorldHost.h"
+#include "Graphics/RenderQuality.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace grm {
@@ -44,6 +47,11 @@ struct ApplicationDesc {
     bool fullscreen = false;         // start in borderless full-screen mode (as after F11)
     bool mute = false;               // open no sound device; every sound plays silently
     std::string guiSettingsFile;     // where the GUI keeps its settings (imgui.ini); empty or Headless: nowhere
+    // Render quality (Graphics/RenderQuality.h); unset: chosen from the
+    // graphics driver (cheaper on a software rasteriser).
+    std::optional<int> msaaSamples;        // 0 off, 2, 4, RenderQuality::MsaaLargest
+    std::optional<int> renderScalePercent; // 50..100
+    bool showFrameTime = false;            // the frame-time display (F3 toggles it)
 };
 
 class Application {
@@ -83,6 +91,12 @@ public:
     // Ends the loop after the current frame (the "Quit Game" buttons).
     void Quit();
 
+    // Render quality from now on (an options screen): anti-aliasing, render
+    // scale, the frame-time display. It overrides what the driver's defaults
+    // chose. Values outside the accepted ones are refused with an error.
+    void SetRenderQuality(const RenderQuality& quality);
+    RenderQuality GetRenderQuality() const;
+
     // Replaces the current world at once with a new T built from the level.
     template <class T>
     void SetWorld(const std::string& levelName) { m_worlds.SetWorld<T>(levelName); }
@@ -107,6 +121,8 @@ private:
     // Step 7: the world in steps of at most MaxWorldStep, then onUpdate.
     void UpdateWorld(float dt);
     float MeasureFrame();
+    // Step 9: the frame-time display (F3 toggles it).
+    void DrawFrameTime();
     static void ForgetWorldReferences(void* application);
     // Clears the global accessors of the services this Application created.
     void UnregisterServices();
@@ -130,6 +146,9 @@ private:
     float m_fixedDt = 0.0f;
     float m_lastDt = 0.0f;
     InputFrame m_lastInput;
+    FrameTimeDisplay m_frameTimeDisplay;
+    bool m_showFrameTime = false;
+    int64_t m_lastFrameClock = 0;
     uint64_t m_frameCount = 0;
     bool m_running = false;
     bool m_stopped = false;

@@ -126,18 +126,20 @@ const std::vector<Key>& Keys() {
                         }});
         list.push_back({"msaa",
                         [](const Settings& s) {
-                            if (!s.msaa) return std::string("auto");
-                            if (*s.msaa == Settings::MsaaLargest) return std::string("largest");
-                            if (*s.msaa == 0) return std::string("off");
-                            return std::to_string(*s.msaa);
+                            return s.msaa ? MsaaSamplesName(*s.msaa) : std::string("auto");
                         },
                         [](Settings& s, std::string_view v) {
                             const std::string lower = Lower(v);
-                            if (lower == "auto") s.msaa.reset();
-                            else if (lower == "largest") s.msaa = Settings::MsaaLargest;
-                            else if (lower == "off" || lower == "0") s.msaa = 0;
-                            else if (lower == "2" || lower == "4" || lower == "8" || lower == "16") s.msaa = *ParseInt(lower);
-                            else return false;
+                            if (lower == "auto") {
+                                s.msaa.reset();
+                                return true;
+                            }
+                            std::optional<int> samples;
+                            if (lower == "max" || lower == "largest") samples = RenderQuality::MsaaLargest;
+                            else if (lower == "off") samples = 0;
+                            else samples = ParseInt(lower);
+                            if (!samples || !IsValidMsaaSamples(*samples)) return false;
+                            s.msaa = samples;
                             return true;
                         }});
         list.push_back({"render_scale",
@@ -148,7 +150,7 @@ const std::vector<Key>& Keys() {
                                 return true;
                             }
                             const std::optional<int> value = ParseInt(v);
-                            if (!value || *value < Settings::MinRenderScale || *value > Settings::MaxRenderScale) return false;
+                            if (!value || !IsValidRenderScalePercent(*value)) return false;
                             s.renderScale = value;
                             return true;
                         }});

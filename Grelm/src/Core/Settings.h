@@ -7,8 +7,8 @@
 //   effects_volume = 100
 //   fullscreen = false
 //   window_size = 1920x1080
-//   msaa = auto
-//   render_scale = auto
+//   msaa = auto          (off, 2, 4, max)
+//   render_scale = auto  (50 to 100)
 //   show_frame_time = false
 //   key_move_up = W
 //   key_fire = Mouse Left
@@ -21,6 +21,7 @@
 // file renamed over the old one); when it fails the game goes on with the
 // settings in memory.
 #include "Core/KeyBindings.h"
+#include "Graphics/RenderQuality.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,11 +33,8 @@
 namespace grm {
 
 struct Settings {
-    static constexpr int MsaaLargest = -1;     // as many samples as the driver offers
     static constexpr uint32_t MinWindowSide = 64;
     static constexpr uint32_t MaxWindowSide = 16384;
-    static constexpr int MinRenderScale = 25;  // percent
-    static constexpr int MaxRenderScale = 100;
     // A settings file larger than this is not read (bytes).
     static constexpr size_t MaxFileBytes = 64 * 1024;
 
@@ -45,8 +43,9 @@ struct Settings {
     bool fullscreen = false;
     uint32_t windowWidth = 1920; // client area, pixels
     uint32_t windowHeight = 1080;
-    // Anti-aliasing samples (0 off, 2, 4, 8, 16, MsaaLargest) and the 3D
-    // scene's resolution in percent of the window; none: the engine chooses.
+    // Anti-aliasing samples (0 off, 2, 4, RenderQuality::MsaaLargest) and
+    // the 3D scene's resolution in percent of the window (50..100); none: the
+    // engine chooses from the driver.
     std::optional<int> msaa;
     std::optional<int> renderScale;
     bool showFrameTime = false;

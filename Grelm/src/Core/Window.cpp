@@ -97,6 +97,8 @@ void Window::HandleMessage(const SDL_Event& event) {
             // Held F11 does not flicker between modes: only the first
             // key-down of a press toggles.
             SetFullscreen(!m_fullscreen);
+        } else if (event.key.keysym.sym == SDLK_F3 && !event.key.repeat) {
+            frameTimeToggleRequested = true;
         }
         break;
     case SDL_QUIT:

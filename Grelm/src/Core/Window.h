@@ -64,6 +64,9 @@ public:
     // Escape requests closing; a screen that uses Escape itself (going back
     // from the options) turns this off while it is shown.
     bool escapeCloses = true;
+    // Set by F3 (each press); the Application toggles the frame-time
+    // display and clears it.
+    bool frameTimeToggleRequested = false;
 
 private:
     friend SDL_Window* NativeWindow(const Window& window);

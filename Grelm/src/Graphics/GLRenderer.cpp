@@ -12,42 +12,44 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <cstring>
 
 namespace grm {
 namespace {
 
 enum Binding : GLuint {
-    Binding_Matrices = 0,
-    Binding_Material = 1,
+    Binding_Instances = 0,
     Binding_LightCounts = 2,
     Binding_PointLights = 3,
     Binding_DirectionalLights = 4,
     Binding_SpotLights = 5,
 };
 
-struct MatricesBlock {
+// One instance of a draw: the vertex constants (model matrix, the transpose
+// of its inverse, view-projection x model) and the material constants
+// (diffuse, emissive, unlit), as the mesh shaders' Instance struct (std140).
+struct InstanceBlock {
     glm::mat4 modelMatrix;
     glm::mat4 inverseTransposeModelMatrix;
     glm::mat4 modelViewProjectionMatrix;
-};
-static_assert(sizeof(MatricesBlock) == 192);
-
-struct MaterialBlock {
     glm::vec4 diffuse;
     glm::vec4 emissive;
-    uint32_t unlit;
-    float padding[3];
+    uint32_t unlit[4];
 };
-static_assert(sizeof(MaterialBlock) == 48);
+static_assert(sizeof(InstanceBlock) == 240);
+
+// The largest uniform block the instances may fill (the GL minimum maximum).
+constexpr GLint kMaxInstanceBlockBytes = 65536;
 
 constexpr uint32_t kLightBlockSizes[4] = {16, MaxPointLights * sizeof(PointLight),
                                           MaxDirectionalLights * sizeof(DirectionalLight),
                                           MaxSpotLights * sizeof(SpotLight)};
 
 gfx::BindingLayout MeshLayout() {
-    return {{{"Matrices", Binding_Matrices},
-             {"Material", Binding_Material},
+    return {{{"Instances", Binding_Instances},
              {"LightCounts", Binding_LightCounts},
              {"PointLights", Binding_PointLights},
              {"DirectionalLights", Binding_DirectionalLights},
@@ -57,36 +59,40 @@ gfx::BindingLayout MeshLayout() {
 
 gfx::BindingLayout PresentLayout() { return {{}, {{"hdrTexture", 0}}}; }
 
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+uint32_t Scaled(uint32_t size, int percent) {
+    return std::max<uint32_t>(1, (size * static_cast<uint32_t>(percent) + 50) / 100);
+}
+
 } // namespace
 
-GLRenderer::GLRenderer(Window& window) : m_window(window) {
-    m_width = window.GetWidth();
-    m_height = window.GetHeight();
+GLRenderer::GLRenderer(Window& window,
+                       const std::function<RenderQuality(const std::string& renderer)>& chooseQuality)
+    : m_window(window) {
+    m_windowWidth = std::max(window.GetWidth(), 1u);
+    m_windowHeight = std::max(window.GetHeight(), 1u);
     m_device = std::make_unique<gfx::Device>(grm::NativeWindow(window));
     Log(LogInfo, "Device created: " + m_device->GetAdapterDescription());
+    m_quality = chooseQuality(m_device->GetAdapterDescription());
     m_swapChain = std::make_unique<gfx::SwapChain>(grm::NativeWindow(window));
     m_gui = std::make_unique<gfx::Gui>(grm::NativeWindow(window), m_device->GetContext());
-    m_target = std::make_unique<gfx::RenderTarget>(
-        *m_device, gfx::RenderTargetFlags_Depth | gfx::RenderTargetFlags_Multisample | gfx::RenderTargetFlags_HDR,
-        m_width, m_height);
 
     // Programs with their binding layouts.
-    std::string meshDefines = m_device->NeedsDepthRemap() ? "#define GRM_REMAP_DEPTH 1" : "";
+    GLint blockLimit = kMaxInstanceBlockBytes;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockLimit);
+    m_maxInstances = static_cast<uint32_t>(std::min(blockLimit, kMaxInstanceBlockBytes)) / sizeof(InstanceBlock);
+    std::string meshDefines = "#define GRM_MAX_INSTANCES " + std::to_string(m_maxInstances) + "\n";
+    if (m_device->NeedsDepthRemap()) meshDefines += "#define GRM_REMAP_DEPTH 1\n";
     auto mesh = std::make_shared<const gfx::Program>("mesh", shaders::mesh_vert, shaders::mesh_frag, MeshLayout(),
                                                      meshDefines);
-    std::string presentDefines = m_target->Samples() == 1 ? "#define GRM_SINGLE_SAMPLE 1" : "";
-    auto present = std::make_shared<const gfx::Program>("present", shaders::present_vert, shaders::present_frag,
-                                                        PresentLayout(), presentDefines);
-    m_sampleCountLocation = present->UniformLocation("sampleCount");
-
-    // Pipelines.
-    uint32_t samples = m_target->Samples();
     m_solid = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
-        mesh, gfx::FillMode::Solid, gfx::CullMode::Back, gfx::FrontFace::CounterClockwise, true, samples});
+        mesh, gfx::FillMode::Solid, gfx::CullMode::Back, gfx::FrontFace::CounterClockwise, true, 0});
     m_wireframe = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
-        mesh, gfx::FillMode::Wireframe, gfx::CullMode::None, gfx::FrontFace::CounterClockwise, true, samples});
-    m_present = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
-        present, gfx::FillMode::Solid, gfx::CullMode::None, gfx::FrontFace::Clockwise, false, 1});
+        mesh, gfx::FillMode::Wireframe, gfx::CullMode::None, gfx::FrontFace::CounterClockwise, true, 0});
 
     // The mesh sampler: trilinear, wrapping.
     m_sampler = gfx::MakeSampler();
@@ -101,20 +107,73 @@ GLRenderer::GLRenderer(Window& window) : m_window(window) {
 
     m_emptyVertexArray = gfx::MakeVertexArray();
     m_ring = std::make_unique<gfx::UniformRing>(m_device->UniformOffsetAlignment(), "Frame Uniforms");
+    CreateTarget();
     gfx::CheckGL("creating the renderer");
+}
+
+void GLRenderer::CreateTarget() {
+    uint32_t flags = gfx::RenderTargetFlags_Depth | gfx::RenderTargetFlags_HDR;
+    if (m_quality.msaaSamples != 0) flags |= gfx::RenderTargetFlags_Multisample;
+    const uint32_t maxSamples =
+        m_quality.msaaSamples == RenderQuality::MsaaLargest ? 32u : static_cast<uint32_t>(std::max(m_quality.msaaSamples, 1));
+    const uint32_t width = Scaled(m_windowWidth, m_quality.renderScalePercent);
+    const uint32_t height = Scaled(m_windowHeight, m_quality.renderScalePercent);
+    m_target = std::make_unique<gfx::RenderTarget>(*m_device, flags, width, height, maxSamples);
+    m_scaledImage.reset();
+    if (width != m_windowWidth || height != m_windowHeight) {
+        m_scaledImage = std::make_unique<gfx::RenderTarget>(*m_device, 0u, width, height);
+    }
+}
+
+void GLRenderer::SetQuality(const RenderQuality& quality) {
+    const bool rebuild =
+        quality.msaaSamples != m_quality.msaaSamples || quality.renderScalePercent != m_quality.renderScalePercent;
+    m_quality = quality;
+    if (rebuild) CreateTarget();
+}
+
+const gfx::PipelineState& GLRenderer::PresentPipeline() {
+    const bool single = m_target->Samples() == 1;
+    std::unique_ptr<gfx::PipelineState>& pipeline = single ? m_presentSingle : m_presentMultisample;
+    if (!pipeline) {
+        auto present = std::make_shared<const gfx::Program>(
+            single ? "present (1 sample)" : "present", shaders::present_vert, shaders::present_frag, PresentLayout(),
+            single ? "#define GRM_SINGLE_SAMPLE 1" : "");
+        pipeline = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
+            present, gfx::FillMode::Solid, gfx::CullMode::None, gfx::FrontFace::Clockwise, false, 1});
+    }
+    return *pipeline;
 }
 
 void GLRenderer::DrawFrame(const RenderCommandList& list, RenderBackend::FrameRecord& record,
                            const ResourceTables& tables) {
     ResizeIfNeeded();
+    if (m_passTiming) {
+        m_passTimes = {};
+        glFinish();
+        m_passClock = SteadyNanoseconds();
+    }
+    BuildBatches(record, list.projection * list.view);
     UploadFrameData(list, record);
-    DrawScene(record, tables);
+    MarkPass(&RenderBackend::PassTimes::upload);
+    DrawScene(tables);
     Present();
+    MarkPass(&RenderBackend::PassTimes::present);
     // The GUI goes on top of the tone-mapped image, untouched by it.
     record.guiDrawCommands = m_gui->Render();
+    MarkPass(&RenderBackend::PassTimes::gui);
     if (m_captureRequested) Capture();
     gfx::CheckGL("drawing the frame");
     m_swapChain->Present();
+    MarkPass(&RenderBackend::PassTimes::swap);
+}
+
+void GLRenderer::MarkPass(double RenderBackend::PassTimes::*slot) {
+    if (!m_passTiming) return;
+    glFinish();
+    const int64_t now = SteadyNanoseconds();
+    m_passTimes.*slot += static_cast<double>(now - m_passClock) * 1e-6;
+    m_passClock = now;
 }
 
 void GLRenderer::Capture() {
@@ -137,12 +196,69 @@ void GLRenderer::Capture() {
 }
 
 void GLRenderer::ResizeIfNeeded() {
-    uint32_t width = m_window.GetWidth();
-    uint32_t height = m_window.GetHeight();
-    if (width == m_width && height == m_height) return;
-    m_width = width == 0 ? 1 : width;
-    m_height = height == 0 ? 1 : height;
-    m_target->Resize(m_width, m_height);
+    const uint32_t width = std::max(m_window.GetWidth(), 1u);
+    const uint32_t height = std::max(m_window.GetHeight(), 1u);
+    if (width == m_windowWidth && height == m_windowHeight) return;
+    m_windowWidth = width;
+    m_windowHeight = height;
+    CreateTarget();
+}
+
+void GLRenderer::BuildBatches(const RenderBackend::FrameRecord& record, const glm::mat4& viewProjection) {
+    const auto drawCount = static_cast<uint32_t>(record.draws.size());
+    m_batches.clear();
+    m_order.resize(drawCount);
+    if (!m_instancing) {
+        for (uint32_t i = 0; i < drawCount; ++i) {
+            const RenderBackend::DrawRecord& draw = record.draws[i];
+            m_order[i] = i;
+            m_batches.push_back({draw.pipeline, draw.meshSlot, draw.textureSlot, i, 1, 0, 0.0f});
+        }
+        return;
+    }
+    // Groups of draws sharing pipeline, mesh and texture, numbered in the
+    // order they first appear.
+    m_groupOfKey.clear();
+    m_groupOfDraw.resize(drawCount);
+    m_groupFill.clear();
+    for (uint32_t i = 0; i < drawCount; ++i) {
+        const RenderBackend::DrawRecord& draw = record.draws[i];
+        const uint64_t key = (static_cast<uint64_t>(draw.pipeline) << 32) | (static_cast<uint64_t>(draw.meshSlot) << 16) |
+                             draw.textureSlot;
+        auto [it, added] = m_groupOfKey.try_emplace(key, static_cast<uint32_t>(m_groupFill.size()));
+        if (added) m_groupFill.push_back(0);
+        m_groupOfDraw[i] = it->second;
+        ++m_groupFill[it->second];
+    }
+    // Each group's first place in m_order, then the draws in submission order.
+    uint32_t start = 0;
+    for (uint32_t& fill : m_groupFill) {
+        const uint32_t count = fill;
+        fill = start;
+        start += count;
+    }
+    const size_t groupCount = m_groupFill.size();
+    std::vector<uint32_t>& firstOfGroup = m_groupFill; // from here on the write cursor per group
+    m_groupStart.assign(firstOfGroup.begin(), firstOfGroup.end());
+    for (uint32_t i = 0; i < drawCount; ++i) m_order[firstOfGroup[m_groupOfDraw[i]]++] = i;
+    // Batches of at most m_maxInstances per group, nearest first: what is
+    // drawn first hides what lies behind it from the pixel shader (the
+    // floor under the walls and characters costs nothing there).
+    for (size_t group = 0; group < groupCount; ++group) {
+        const uint32_t end = firstOfGroup[group];
+        for (uint32_t first = m_groupStart[group]; first < end; first += m_maxInstances) {
+            const RenderBackend::DrawRecord& draw = record.draws[m_order[first]];
+            Batch batch{draw.pipeline, draw.meshSlot, draw.textureSlot, first, std::min(m_maxInstances, end - first), 0,
+                        std::numeric_limits<float>::max()};
+            for (uint32_t i = first; i < first + batch.count; ++i) {
+                const glm::vec4 origin = viewProjection * record.draws[m_order[i]].model[3];
+                batch.nearest = std::min(batch.nearest, origin.w);
+            }
+            m_batches.push_back(batch);
+        }
+    }
+    std::stable_sort(m_batches.begin(), m_batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
 }
 
 void GLRenderer::UploadFrameData(const RenderCommandList& list, const RenderBackend::FrameRecord& record) {
@@ -157,33 +273,37 @@ void GLRenderer::UploadFrameData(const RenderCommandList& list, const RenderBack
     std::memcpy(m_ring->Data(m_lightOffsets[0]), counts, sizeof(counts));
     for (int i = 0; i < 3; ++i) std::memcpy(m_ring->Data(m_lightOffsets[i + 1]), arrays[i], used[i]);
 
-    // Per-draw matrices and material.
-    glm::mat4 viewProjection = list.projection * list.view;
-    m_drawOffsets.resize(record.draws.size() * 2);
-    for (size_t i = 0; i < record.draws.size(); ++i) {
-        const RenderBackend::DrawRecord& draw = record.draws[i];
-        uint32_t matricesOffset = m_ring->Allocate(sizeof(MatricesBlock));
-        auto* matrices = reinterpret_cast<MatricesBlock*>(m_ring->Data(matricesOffset));
-        matrices->modelMatrix = draw.model;
-        matrices->inverseTransposeModelMatrix = glm::transpose(glm::inverse(draw.model));
-        matrices->modelViewProjectionMatrix = viewProjection * draw.model;
-        uint32_t materialOffset = m_ring->Allocate(sizeof(MaterialBlock));
-        auto* material = reinterpret_cast<MaterialBlock*>(m_ring->Data(materialOffset));
-        *material = {draw.diffuse, glm::vec4(0.0f), draw.unlit, {0.0f, 0.0f, 0.0f}};
-        m_drawOffsets[i * 2] = matricesOffset;
-        m_drawOffsets[i * 2 + 1] = materialOffset;
+    // Each batch's instances, back to back.
+    const glm::mat4 viewProjection = list.projection * list.view;
+    for (Batch& batch : m_batches) {
+        batch.ringOffset = m_ring->Allocate(batch.count * static_cast<uint32_t>(sizeof(InstanceBlock)));
+        auto* instances = reinterpret_cast<InstanceBlock*>(m_ring->Data(batch.ringOffset));
+        for (uint32_t i = 0; i < batch.count; ++i) {
+            const RenderBackend::DrawRecord& draw = record.draws[m_order[batch.first + i]];
+            InstanceBlock& instance = instances[i];
+            instance.modelMatrix = draw.model;
+            instance.inverseTransposeModelMatrix = glm::transpose(glm::inverse(draw.model));
+            instance.modelViewProjectionMatrix = viewProjection * draw.model;
+            instance.diffuse = draw.diffuse;
+            instance.emissive = glm::vec4(0.0f);
+            instance.unlit[0] = draw.unlit;
+            instance.unlit[1] = instance.unlit[2] = instance.unlit[3] = 0;
+        }
     }
+    // Room after the last batch, so every bound range lies inside the buffer.
+    m_ring->Allocate(m_maxInstances * static_cast<uint32_t>(sizeof(InstanceBlock)));
     m_ring->Upload();
 }
 
-void GLRenderer::DrawScene(const RenderBackend::FrameRecord& record, const ResourceTables& tables) {
+void GLRenderer::DrawScene(const ResourceTables& tables) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_target->Framebuffer());
-    glViewport(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height));
+    glViewport(0, 0, static_cast<GLsizei>(m_target->Width()), static_cast<GLsizei>(m_target->Height()));
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(ClearColor.r, ClearColor.g, ClearColor.b, ClearColor.a);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    MarkPass(&RenderBackend::PassTimes::clear);
 
     m_ring->Bind(Binding_LightCounts, m_lightOffsets[0], kLightBlockSizes[0]);
     m_ring->Bind(Binding_PointLights, m_lightOffsets[1], kLightBlockSizes[1]);
@@ -195,18 +315,18 @@ void GLRenderer::DrawScene(const RenderBackend::FrameRecord& record, const Resou
     const gfx::PipelineState* bound = nullptr;
     GLuint boundTexture = 0;
     GLuint boundVertexArray = 0;
-    for (size_t i = 0; i < record.draws.size(); ++i) {
-        const RenderBackend::DrawRecord& draw = record.draws[i];
-        const gfx::PipelineState* pipeline = draw.pipeline == RenderBackend::PipelineKind::Wireframe ? m_wireframe.get()
-                                                                                                    : m_solid.get();
+    const uint32_t blockBytes = m_maxInstances * static_cast<uint32_t>(sizeof(InstanceBlock));
+    m_sceneDrawCalls = 0;
+    for (const Batch& batch : m_batches) {
+        const gfx::PipelineState* pipeline =
+            batch.pipeline == RenderBackend::PipelineKind::Wireframe ? m_wireframe.get() : m_solid.get();
         if (pipeline != bound) {
             pipeline->Bind();
             bound = pipeline;
         }
-        const gfx::Mesh& mesh = *tables.MeshAt(draw.meshSlot).gpu;
-        GLuint texture = tables.TextureAt(draw.textureSlot).gpu->Name();
-        m_ring->Bind(Binding_Matrices, m_drawOffsets[i * 2], sizeof(MatricesBlock));
-        m_ring->Bind(Binding_Material, m_drawOffsets[i * 2 + 1], sizeof(MaterialBlock));
+        const gfx::Mesh& mesh = *tables.MeshAt(batch.meshSlot).gpu;
+        GLuint texture = tables.TextureAt(batch.textureSlot).gpu->Name();
+        m_ring->Bind(Binding_Instances, batch.ringOffset, blockBytes);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
@@ -215,25 +335,44 @@ void GLRenderer::DrawScene(const RenderBackend::FrameRecord& record, const Resou
             glBindVertexArray(mesh.VertexArray());
             boundVertexArray = mesh.VertexArray();
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++m_sceneDrawCalls;
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);
+    MarkPass(&RenderBackend::PassTimes::meshes);
 }
 
 void GLRenderer::Present() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(grm::NativeWindow(m_window), &drawableWidth, &drawableHeight);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    m_present->Bind();
+    drawableWidth = std::max(drawableWidth, 1);
+    drawableHeight = std::max(drawableHeight, 1);
+    // The pass writes the window, or below 100 % the scene-sized image.
+    const GLsizei outputWidth = m_scaledImage ? static_cast<GLsizei>(m_scaledImage->Width()) : drawableWidth;
+    const GLsizei outputHeight = m_scaledImage ? static_cast<GLsizei>(m_scaledImage->Height()) : drawableHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_scaledImage ? m_scaledImage->Framebuffer() : 0);
+    glViewport(0, 0, outputWidth, outputHeight);
+    const gfx::PipelineState& present = PresentPipeline();
+    present.Bind();
+    const GLuint program = present.GetProgram().Name();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(m_target->Color().Target(), m_target->Color().Name());
-    glUniform1i(m_sampleCountLocation, static_cast<GLint>(m_target->Samples()));
+    glUniform1i(glGetUniformLocation(program, "sampleCount"), static_cast<GLint>(m_target->Samples()));
+    glUniform2i(glGetUniformLocation(program, "outputSize"), outputWidth, outputHeight);
     glBindVertexArray(m_emptyVertexArray.Get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(m_target->Color().Target(), 0);
+    if (m_scaledImage) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledImage->Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, outputWidth, outputHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, drawableWidth, drawableHeight);
 }
 
 } // namespace grm

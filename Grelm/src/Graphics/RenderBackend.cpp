@@ -32,6 +32,7 @@ struct Backend {
     std::unique_ptr<ResourceTables> tables;
     FrameRecord record;
     int32_t maxTextureSize = kHeadlessMaxTextureSize;
+    RenderQuality quality = FullRenderQuality; // headless: what was set
     bool initialized = false;
     bool headless = false;
 };
@@ -65,10 +66,32 @@ ResourceTables& Tables() {
 
 } // namespace
 
-void Initialize(Window& window) {
+void Initialize(Window& window) { Initialize(window, RenderQualityRequest{FullRenderQuality.msaaSamples, FullRenderQuality.renderScalePercent, false}); }
+
+void Initialize(Window& window, const RenderQualityRequest& request) {
     if (State().initialized) Shutdown();
     Backend& b = State();
-    b.renderer = std::make_unique<GLRenderer>(window);
+    b.renderer = std::make_unique<GLRenderer>(window, [&request](const std::string& renderer) {
+        const RenderQualityDefaults defaults = DefaultRenderQuality(renderer);
+        RenderQualityRequest valid = request;
+        if (valid.msaaSamples && !IsValidMsaaSamples(*valid.msaaSamples)) {
+            Log(LogError, "Render quality: anti-aliasing " + std::to_string(*valid.msaaSamples) + " is not one of off, 2, 4, max");
+            valid.msaaSamples.reset();
+        }
+        if (valid.renderScalePercent && !IsValidRenderScalePercent(*valid.renderScalePercent)) {
+            Log(LogError, "Render quality: render scale " + std::to_string(*valid.renderScalePercent) + " % is outside 50..100");
+            valid.renderScalePercent.reset();
+        }
+        const RenderQuality quality = ResolveRenderQuality(valid, defaults.quality);
+        if (!valid.msaaSamples || !valid.renderScalePercent) {
+            std::string text = "Render quality: anti-aliasing " + MsaaSamplesName(quality.msaaSamples) + ", scene at " +
+                               std::to_string(quality.renderScalePercent) + " % of the window; " + defaults.reason;
+            if (valid.msaaSamples) text += " (anti-aliasing set explicitly)";
+            if (valid.renderScalePercent) text += " (render scale set explicitly)";
+            Log(LogInfo, text);
+        }
+        return quality;
+    });
     b.gui = &b.renderer->GetGui();
     b.maxTextureSize = b.renderer->GetDevice().MaxTextureSize();
     b.headless = false;
@@ -79,6 +102,7 @@ void Initialize(Window& window) {
 void InitializeHeadless(float displayWidth, float displayHeight) {
     if (State().initialized) Shutdown();
     Backend& b = State();
+    b.quality = FullRenderQuality;
     b.headlessGui = std::make_unique<gfx::Gui>(displayWidth, displayHeight);
     b.gui = b.headlessGui.get();
     b.maxTextureSize = kHeadlessMaxTextureSize;
@@ -215,6 +239,42 @@ void Render(const RenderCommandList& list) {
 }
 
 const FrameRecord& LastFrame() { return State().record; }
+
+void SetRenderQuality(const RenderQuality& quality) {
+    Backend& b = State();
+    RenderQuality accepted = GetRenderQuality();
+    if (IsValidMsaaSamples(quality.msaaSamples)) accepted.msaaSamples = quality.msaaSamples;
+    else Log(LogError, "Render quality: anti-aliasing " + std::to_string(quality.msaaSamples) + " is not one of off, 2, 4, max");
+    if (IsValidRenderScalePercent(quality.renderScalePercent)) accepted.renderScalePercent = quality.renderScalePercent;
+    else Log(LogError, "Render quality: render scale " + std::to_string(quality.renderScalePercent) + " % is outside 50..100");
+    accepted.showFrameTime = quality.showFrameTime;
+    b.quality = accepted;
+    if (b.renderer) b.renderer->SetQuality(accepted);
+}
+
+RenderQuality GetRenderQuality() {
+    const Backend& b = State();
+    return b.renderer ? b.renderer->GetQuality() : b.quality;
+}
+
+void SetInstancing(bool on) {
+    if (GLRenderer* renderer = State().renderer.get()) renderer->SetInstancing(on);
+}
+
+uint32_t LastSceneDrawCalls() {
+    GLRenderer* renderer = State().renderer.get();
+    return renderer ? renderer->LastSceneDrawCalls() : 0;
+}
+
+void SetPassTiming(bool on) {
+    if (GLRenderer* renderer = State().renderer.get()) renderer->SetPassTiming(on);
+}
+
+const PassTimes& LastPassTimes() {
+    static const PassTimes none;
+    GLRenderer* renderer = State().renderer.get();
+    return renderer ? renderer->LastPassTimes() : none;
+}
 
 void CaptureNextFrame() {
     if (GLRenderer* renderer = State().renderer.get()) renderer->CaptureNextFrame();

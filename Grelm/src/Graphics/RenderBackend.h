@@ -19,6 +19,7 @@
 // the high 16). A null, stale or foreign handle never fails: it draws the
 // default resource (see ResolveTexture / ResolveMesh).
 #include "Graphics/Model.h"
+#include "Graphics/RenderQuality.h"
 
 #include <glm/glm.hpp>
 
@@ -37,7 +38,22 @@ namespace RenderBackend {
 
 // Creates the GL device for the window (logs "Device created: " + renderer),
 // the HDR target, pipelines, GUI and default resources. Fatal on GL errors.
+// Without a request the frame is the full one (largest anti-aliasing, 100 %);
+// with one, the values it leaves unset are chosen from the driver's
+// GL_RENDERER (cheaper on a software rasteriser), and the choice and its
+// reason are logged once ("Render quality: ...").
 void Initialize(Window& window);
+void Initialize(Window& window, const RenderQualityRequest& request);
+// Anti-aliasing and render scale from now on (the HDR target is rebuilt
+// when they change). Values outside the accepted ones (RenderQuality.h) are
+// refused with an error and leave the setting as it was. Headless: stored.
+void SetRenderQuality(const RenderQuality& quality);
+RenderQuality GetRenderQuality();
+// Instanced drawing of repeated meshes (on by default); off draws every mesh
+// on its own, in submission order (tests and benchmarks compare the two).
+void SetInstancing(bool on);
+// GL draw calls of the last frame's scene (0 headless).
+uint32_t LastSceneDrawCalls();
 // Starts without a window or GPU (see above) and creates the defaults; the
 // GUI lays its windows out on a display of the given size in pixels.
 void InitializeHeadless(float displayWidth = 1920.0f, float displayHeight = 1080.0f);
@@ -156,6 +172,22 @@ struct TargetInfo {
     uint32_t samples = 0;
 };
 TargetInfo GetTargetInfo();
+
+// Diagnostic timing of the GL frame: when on, the renderer waits for the GPU
+// (glFinish) after each pass and records its CPU time. It slows the frame
+// down; benchmarks and the frame-cost tool use it, the game never does.
+struct PassTimes {
+    double upload = 0.0;  // lights and per-draw data written and uploaded
+    double clear = 0.0;   // colour and depth of the HDR target
+    double meshes = 0.0;  // every mesh draw, lighting included
+    double present = 0.0; // resolve, tone map, vignette, gamma, dither
+    double gui = 0.0;     // the GUI over the window
+    double swap = 0.0;    // handing the image to the window system
+    double Total() const { return upload + clear + meshes + present + gui + swap; }
+};
+void SetPassTiming(bool on);
+// Milliseconds per pass of the last frame drawn with timing on.
+const PassTimes& LastPassTimes();
 // Releases the resources, the GUI and the GL objects (while the window's
 // context still exists); every handle becomes stale.
 void Shutdown();

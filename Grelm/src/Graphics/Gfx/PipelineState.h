@@ -28,6 +28,7 @@ public:
 
     // Makes this pipeline's program and state current.
     void Bind() const;
+    const Program& GetProgram() const { return *m_desc.program; }
 
 private:
     PipelineDesc m_desc;

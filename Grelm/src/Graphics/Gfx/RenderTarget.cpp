@@ -10,7 +10,7 @@
 
 namespace grm::gfx {
 
-RenderTarget::RenderTarget(const Device& device, uint32_t flags, uint32_t width, uint32_t height)
+RenderTarget::RenderTarget(const Device& device, uint32_t flags, uint32_t width, uint32_t height, uint32_t maxSamples)
     : m_flags(flags), m_width(std::max(width, 1u)), m_height(std::max(height, 1u)) {
     bool hdr = (flags & RenderTargetFlags_HDR) != 0;
     bool srgb = (flags & RenderTargetFlags_SRGB) != 0;
@@ -18,7 +18,7 @@ RenderTarget::RenderTarget(const Device& device, uint32_t flags, uint32_t width,
         Log(LogError, "Tried to create rendertarget that was both HDR and sRGB. That's not a thing. It's just HDR now.");
     }
     m_colorFormat = hdr ? GL_RGBA16F : srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    m_requestedSamples = (flags & RenderTargetFlags_Multisample) ? device.BestSampleCount(m_colorFormat, 32) : 1;
+    m_requestedSamples = (flags & RenderTargetFlags_Multisample) ? device.BestSampleCount(m_colorFormat, maxSamples) : 1;
     Create();
 }
 

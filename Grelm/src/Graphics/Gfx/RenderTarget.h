@@ -26,9 +26,10 @@ enum RenderTargetFlags : uint32_t {
 
 class RenderTarget {
 public:
-    // Creates the attachments at width x height pixels (at least 1 x 1).
-    // Fatal on GL errors or an incomplete framebuffer.
-    RenderTarget(const Device& device, uint32_t flags, uint32_t width, uint32_t height);
+    // Creates the attachments at width x height pixels (at least 1 x 1);
+    // with Multisample, the device's best count up to maxSamples. Fatal on GL
+    // errors or an incomplete framebuffer.
+    RenderTarget(const Device& device, uint32_t flags, uint32_t width, uint32_t height, uint32_t maxSamples = 32);
 
     // Recreates the attachments at a new size (0 is taken as 1).
     void Resize(uint32_t width, uint32_t height);

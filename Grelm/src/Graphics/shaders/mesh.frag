@@ -2,7 +2,8 @@
 // Mesh pixel shader: texture times material colour, lit by the frame's point,
 // directional and spot lights. Light falls off with the inverse of the
 // distance; a spot light's cone fades smoothly from its edge to halfway
-// between the edge and the axis. Unlit materials skip lighting.
+// between the edge and the axis. Unlit materials skip lighting. The material
+// comes from the vertex shader (per instance).
 
 struct PointLight {
     vec4 positionWS;
@@ -22,11 +23,6 @@ struct SpotLight {
     float padding2;
 };
 
-layout(std140) uniform Material {
-    vec4 diffuse;
-    vec4 emissive;
-    uint unlit;
-};
 layout(std140) uniform LightCounts {
     uint pointLightCount;
     uint directionalLightCount;
@@ -48,12 +44,15 @@ uniform sampler2D diffuseTexture;
 in vec4 worldPosition;
 in vec2 texcoord;
 in vec3 worldNormal;
+flat in vec4 materialDiffuse;  // material colour x tint
+flat in vec4 materialEmissive;
+flat in uint materialUnlit;
 
 out vec4 outColor;
 
 void main() {
-    vec4 base = texture(diffuseTexture, texcoord) * diffuse;
-    if (unlit != 0u) {
+    vec4 base = texture(diffuseTexture, texcoord) * materialDiffuse;
+    if (materialUnlit != 0u) {
         outColor = base;
         return;
     }
@@ -79,5 +78,5 @@ void main() {
         float cone = t * t * (3.0 - 2.0 * t);
         A += (spotLights[i].color / d) * max(dot(N, l), 0.0) * cone;
     }
-    outColor = A * base + emissive;
+    outColor = A * base + materialEmissive;
 }
