@@ -153,10 +153,13 @@ std::string HelpText(const std::string& program, const std::string& resourcePlac
     const std::string game = GameName;
     text += "\nControls: W A S D move, the mouse aims, the left button fires, R reloads,\n"
             "space steps between screens, F11 switches full screen, F3 shows the frame time,\n"
-            "Escape quits.\n\n";
+            "Escape quits. Keys are bound by their place on the keyboard; \"Options\" on the home\n"
+            "and pause screens sets the volumes, the window, the picture and rebinds the keys.\n\n";
     text += "Resources are read from the first of these folders that holds " + std::string(ResourceMarker) + ":\n" +
             resourcePlaces;
-    text += "The GUI's settings are kept in $XDG_CONFIG_HOME/" + game + "/ (default ~/.config/" + game + "/).\n";
+    text += "Settings are kept in $XDG_CONFIG_HOME/" + game + "/settings.ini (default ~/.config/" + game +
+            "/settings.ini);\nthe options above override it for one run and are not saved. The GUI's settings are\n"
+            "kept in the same folder.\n";
     return text;
 }
 
@@ -219,7 +222,9 @@ CommandLineOptions ParseCommandLine(std::span<const char* const> args, const std
 }
 
 void ApplyCommandLine(const CommandLineOptions& options, grm::ApplicationDesc& desc) {
-    desc.fullscreen = options.fullscreen;
+    // Either option decides the mode over the settings file's.
+    if (options.fullscreen) desc.fullscreen = true;
+    if (options.windowWidth) desc.fullscreen = false;
     desc.mute = options.mute;
     if (options.windowWidth) desc.width = *options.windowWidth;
     if (options.windowHeight) desc.height = *options.windowHeight;

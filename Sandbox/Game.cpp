@@ -11,6 +11,7 @@ Game::Game() {
     m_states.AddState(&m_paused);
     m_states.AddState(&m_loop);
     m_states.AddState(&m_end);
+    m_states.AddState(&m_options);
     // With no state current yet, home becomes current at once (the start hook enters it).
     m_states.ChangeState(HomeScreenState::Name);
 }
@@ -31,6 +32,7 @@ void Game::OnStart() {
     static_cast<PausedState*>(states.GetState(PausedState::Name))->BuildMenu();
     static_cast<EndScreenState*>(states.GetState(EndScreenState::Name))->BuildMenu();
     static_cast<HomeScreenState*>(states.GetState(HomeScreenState::Name))->BuildMenu();
+    static_cast<OptionsScreenState*>(states.GetState(OptionsScreenState::Name))->BuildMenu();
     if (grm::GameStates* current = states.GetCurrent()) current->Enter();
 }
 

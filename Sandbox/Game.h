@@ -8,6 +8,7 @@
 #include "screens/EndScreenState.h"
 #include "screens/GameLoopState.h"
 #include "screens/HomeScreenState.h"
+#include "screens/OptionsScreenState.h"
 #include "screens/PausedState.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ public:
     PausedState& Paused() { return m_paused; }
     GameLoopState& Loop() { return m_loop; }
     EndScreenState& End() { return m_end; }
+    OptionsScreenState& Options() { return m_options; }
     // The Application's description of the game: the level project and the two hooks.
     static grm::ApplicationDesc Describe(std::string levelProjectPath = LevelProjectPath);
 
@@ -36,7 +38,8 @@ public:
 
     // Start hook, once at the end of engine start-up: checks the level
     // project (throws ldtk::Error naming what is missing), builds the pause,
-    // end and home menus in that order and enters the home screen.
+    // end and home menus in that order, then the options menu (which applies
+    // the volumes and key bindings), and enters the home screen.
     static void OnStart();
     // Per-frame hook after the world update; the game has nothing to do there.
     static void OnUpdate(float dt);
@@ -47,4 +50,5 @@ private:
     PausedState m_paused;
     GameLoopState m_loop;
     EndScreenState m_end;
+    OptionsScreenState m_options;
 };

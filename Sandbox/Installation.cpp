@@ -61,6 +61,11 @@ std::string GuiSettingsFile() {
     return folder.empty() ? std::string() : (folder / "imgui.ini").string();
 }
 
+std::filesystem::path SettingsFile() {
+    std::filesystem::path folder = grm::paths::UserConfigFolder(GameName);
+    return folder.empty() ? folder : folder / "settings.ini";
+}
+
 std::filesystem::path RecordingsFolder() {
     std::filesystem::path folder = grm::paths::UserDataFolder(GameName);
     return folder.empty() ? folder : folder / "recordings";

@@ -40,6 +40,9 @@ std::string DescribeResourcePlaces();
 // Where the GUI keeps its settings: $XDG_CONFIG_HOME/grelm/imgui.ini (default
 // ~/.config/grelm/imgui.ini); empty when no home folder is known.
 std::string GuiSettingsFile();
+// The player's settings: $XDG_CONFIG_HOME/grelm/settings.ini (default
+// ~/.config/grelm/settings.ini); empty when no home folder is known.
+std::filesystem::path SettingsFile();
 // The folder for recordings: $XDG_DATA_HOME/grelm/recordings (default
 // ~/.local/share/grelm/recordings); empty when no home folder is known.
 std::filesystem::path RecordingsFolder();

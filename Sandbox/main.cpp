@@ -9,11 +9,15 @@
 // play), and --replay FILE plays a recording back headless: exit 0 when
 // every frame matches (or SIGINT/SIGTERM stopped it), 1 naming the first
 // frame that differs or why the file was refused.
+//
+// The player's settings ($XDG_CONFIG_HOME/grelm/settings.ini) are read
+// first; the command line overrides them for this run only.
 #include "CommandLine.h"
 #include "Core/Application.h"
 #include "Core/Log.h"
 #include "Core/Random.h"
 #include "Core/Recording.h"
+#include "Core/Settings.h"
 #include "Game.h"
 #include "Installation.h"
 #include "run/QuitSignals.h"
@@ -53,8 +57,23 @@ int Replay(const std::string& path) {
 int Play(const CommandLineOptions& options) {
     if (options.seed) grm::SetRunSeed(*options.seed);
     Game game;
+    const std::filesystem::path settingsPath = SettingsFile();
+    const grm::Settings fromFile = settingsPath.empty() ? grm::Settings() : grm::LoadSettings(settingsPath).settings;
     grm::ApplicationDesc desc = Game::Describe();
+    desc.fullscreen = fromFile.fullscreen;
+    desc.width = fromFile.windowWidth;
+    desc.height = fromFile.windowHeight;
+    desc.msaaSamples = fromFile.msaa;
+    desc.renderScalePercent = fromFile.renderScale;
+    desc.showFrameTime = fromFile.showFrameTime;
     ApplyCommandLine(options, desc);
+    grm::Settings run = fromFile;
+    run.fullscreen = desc.fullscreen;
+    run.windowWidth = desc.width;
+    run.windowHeight = desc.height;
+    run.msaa = desc.msaaSamples;
+    run.renderScale = desc.renderScalePercent;
+    game.Options().Configure(settingsPath, fromFile, run);
     desc.guiSettingsFile = GuiSettingsFile();
     // The file is opened before play, so a path that cannot be written ends the run at once.
     std::optional<Recorder> recorder;

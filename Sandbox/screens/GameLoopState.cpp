@@ -9,6 +9,7 @@
 #include "world/GameWorld.h"
 
 void GameLoopState::Enter() {
+    grm::GetInput().pauseOnFocusLoss = true;
     manager->StopMenuMusic();
     manager->PlayBattleMusic();
     grm::World* world = grm::GetWorld();
@@ -18,6 +19,8 @@ void GameLoopState::Enter() {
             grm::GetApplication().GetMenus().SetActiveMenu(player->GetHudMenu());
     }
 }
+
+void GameLoopState::Exit() { grm::GetInput().pauseOnFocusLoss = false; }
 
 bool GameLoopState::Update(float) {
     if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(PausedState::Name);

@@ -4,6 +4,7 @@
 #include "Core/Input.h"
 #include "Core/Services.h"
 #include "screens/GameLoopState.h"
+#include "screens/OptionsScreenState.h"
 #include "screens/ScreenMenu.h"
 #include "world/GameWorld.h"
 
@@ -18,13 +19,19 @@ void HomeScreenState::BuildMenu() {
                                  {"Start Game", {25.0f, 25.0f}, ButtonSize, [this] { manager->ChangeState(GameLoopState::Name); }},
                                  {"Quit Game", {25.0f, 100.0f}, ButtonSize, QuitGame},
                              });
+    AddOptionsButton(m_menu, {25.0f, 175.0f}, ButtonSize, *manager, Name);
 }
 
 void HomeScreenState::Enter() {
     EnterMenuScreen(m_menu, *manager);
 }
 
-void HomeScreenState::Exit() { grm::GetApplication().SetWorld<GameWorld>(GameWorld::FirstLevel); }
+void HomeScreenState::Exit() {
+    // Only play gets the first level; the options keep the empty world.
+    const grm::GameStates* next = manager->GetEntering();
+    if (next && next->name == OptionsScreenState::Name) return;
+    grm::GetApplication().SetWorld<GameWorld>(GameWorld::FirstLevel);
+}
 
 bool HomeScreenState::Update(float) {
     if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(GameLoopState::Name);

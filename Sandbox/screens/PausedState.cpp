@@ -20,6 +20,7 @@ void PausedState::BuildMenu() {
             {"Back to Main Menu", {25.0f, 100.0f}, ButtonSize, [this] { manager->ChangeState(HomeScreenState::Name); }},
             {"Quit Game", {25.0f, 175.0f}, ButtonSize, QuitGame},
         });
+    AddOptionsButton(m_menu, {25.0f, 250.0f}, ButtonSize, *manager, Name);
 }
 
 void PausedState::Enter() { grm::GetApplication().GetMenus().SetActiveMenu(m_menu); }

@@ -2,6 +2,7 @@
 
 #include "Core/Application.h"
 #include "Core/Services.h"
+#include "screens/OptionsScreenState.h"
 
 grm::Handle BuildScreenMenu(const char* title, glm::vec2 windowSize, std::initializer_list<ScreenButton> buttons) {
     grm::Application& application = grm::GetApplication();
@@ -23,6 +24,14 @@ void EnterMenuScreen(grm::Handle menu, grm::GameStateManager& states) {
     application.GetMenus().SetActiveMenu(menu);
     states.PlayMenuMusic();
     states.StopBattleMusic();
+}
+
+void AddOptionsButton(grm::Handle menu, glm::vec2 position, glm::vec2 size, grm::GameStateManager& states,
+                      const char* from) {
+    grm::Menu* built = grm::GetApplication().GetMenus().GetMenu(menu);
+    if (!built || built->windows.empty()) return;
+    built->windows.front().AddItem(
+        grm::MenuItem::Button("Options", position, size, [&states, from] { OptionsScreenState::Open(states, from); }));
 }
 
 void QuitGame() { grm::GetApplication().Quit(); }

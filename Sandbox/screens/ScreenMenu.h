@@ -26,5 +26,11 @@ grm::Handle BuildScreenMenu(const char* title, glm::vec2 windowSize, std::initia
 // battle music.
 void EnterMenuScreen(grm::Handle menu, grm::GameStateManager& states);
 
+// The "Options" button below a screen's buttons (the window grows
+// downwards, so the others keep their place): opens the options, which
+// return to the screen named `from`.
+void AddOptionsButton(grm::Handle menu, glm::vec2 position, glm::vec2 size, grm::GameStateManager& states,
+                      const char* from);
+
 // The "Quit Game" buttons: the program ends after the current frame.
 void QuitGame();

@@ -192,3 +192,56 @@ TEST_F(Menus, ACallbackMayDeleteTheMenuBeingDrawn) {
 }
 
 } // namespace
+
+// Items: the window grows downwards to hold them (its place and its buttons
+// stay), and each kind changes its owner's value by clicks.
+TEST_F(Menus, ItemsChangeTheirOwnersValuesAndTheWindowGrowsToHoldThem) {
+    int volume = 50;
+    bool on = false;
+    int choice = 0;
+    int changes = 0;
+    int pressed = 0;
+    auto changed = [&] { ++changes; };
+    MenuWindow window("Items", {100, 100}, {300, 100});
+    window.AddButton(MenuButton({20, 30}, {120, 30}, "Fixed", [] {}));
+    // Rows 200 wide: the label takes 90, the control 110 from x = 20 + 90.
+    window.AddItem(MenuItem::Slider("Volume", {20, 70}, {200, 24}, &volume, 0, 100, 10, changed));
+    window.AddItem(MenuItem::Toggle("Sound", {20, 100}, {200, 24}, &on, changed));
+    window.AddItem(MenuItem::Choice("Size", {20, 130}, {200, 24}, &choice, {"small", "large"}, changed));
+    window.AddItem(MenuItem::Button("Press", {20, 160}, {120, 30}, [&] { ++pressed; }));
+    EXPECT_EQ(window.DrawnSize(), glm::vec2(300, 160 + 30 + 25));
+    Menu menu;
+    menu.AddWindow(window);
+    menus.SetActiveMenu(menus.AddMenu(std::move(menu)));
+    Frame();
+    ImGuiWindow* drawn = ImGui::FindWindowByName("Items");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(glm::vec2(drawn->Pos.x, drawn->Pos.y), glm::vec2(100, 100));
+    EXPECT_EQ(glm::vec2(drawn->Size.x, drawn->Size.y), glm::vec2(300, 215));
+
+    auto click = [&](float x, float y) {
+        Click(x, y, true);
+        Frame();
+        Click(x, y, false);
+        Frame();
+    };
+    const float controls = 100 + 20 + 90; // left edge of the controls on screen
+    click(controls + 12, 100 + 70 + 12);  // the slider's "-"
+    EXPECT_EQ(volume, 40);
+    click(controls + 110 - 12, 100 + 70 + 12); // "+"
+    click(controls + 110 - 12, 100 + 70 + 12);
+    EXPECT_EQ(volume, 60);
+    volume = 100;
+    click(controls + 110 - 12, 100 + 70 + 12); // already at the maximum: no change
+    EXPECT_EQ(volume, 100);
+    click(controls + 55, 100 + 100 + 12); // the toggle
+    EXPECT_TRUE(on);
+    click(controls + 110 - 12, 100 + 130 + 12); // ">" wraps round the choices
+    click(controls + 110 - 12, 100 + 130 + 12);
+    EXPECT_EQ(choice, 0);
+    click(controls + 12, 100 + 130 + 12); // "<"
+    EXPECT_EQ(choice, 1);
+    EXPECT_EQ(changes, 3 + 1 + 3);
+    click(100 + 20 + 60, 100 + 160 + 15);
+    EXPECT_EQ(pressed, 1);
+}

@@ -6,6 +6,7 @@
 #include "World/World.h"
 #include "characters/Player.h"
 #include "world/GameWorld.h"
+#include "support/SdlEvents.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -50,17 +51,10 @@ bool GameSession::RunUntil(const std::function<bool()>& done, int maxFrames) {
 namespace {
 void Push(SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
-void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    Push(event);
-}
 } // namespace
 
-void GameSession::KeyDown(SDL_Keycode key) { PushKey(key, true); }
-void GameSession::KeyUp(SDL_Keycode key) { PushKey(key, false); }
+void GameSession::KeyDown(SDL_Keycode key) { test::PushKey(key, true); }
+void GameSession::KeyUp(SDL_Keycode key) { test::PushKey(key, false); }
 
 void GameSession::Tap(SDL_Keycode key) {
     KeyDown(key);
@@ -102,18 +96,25 @@ bool GameSession::ClickButton(const std::string& label) {
     }
     for (const grm::MenuWindow& window : menu->windows) {
         for (const grm::MenuButton& button : window.buttons) {
-            if (button.label != label) continue;
-            MouseMove(window.position + button.position + button.size * 0.5f);
-            // The GUI learns where the cursor is, then sees the press and the release.
-            bool running = Frame();
-            MouseButton(SDL_BUTTON_LEFT, true);
-            running = running && Frame();
-            MouseButton(SDL_BUTTON_LEFT, false);
-            return running && Frame();
+            if (button.label == label) return ClickAt(window.position + button.position + button.size * 0.5f);
+        }
+        for (const grm::MenuItem& item : window.items) {
+            if (item.label == label && item.kind == grm::MenuItemKind::Button)
+                return ClickAt(window.position + item.position + item.size * 0.5f);
         }
     }
     ADD_FAILURE() << "the active menu has no button \"" << label << "\"";
     return true;
+}
+
+bool GameSession::ClickAt(glm::vec2 pixels) {
+    MouseMove(pixels);
+    // The GUI learns where the cursor is, then sees the press and the release.
+    bool running = Frame();
+    MouseButton(SDL_BUTTON_LEFT, true);
+    running = running && Frame();
+    MouseButton(SDL_BUTTON_LEFT, false);
+    return running && Frame();
 }
 
 void GameSession::StartGame() {

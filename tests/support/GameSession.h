@@ -64,6 +64,8 @@ public:
     // when the active menu has no such button. Returns whether the game
     // still runs afterwards.
     bool ClickButton(const std::string& label);
+    // Clicks the screen pixel (move, press, release: three frames).
+    bool ClickAt(glm::vec2 pixels);
 
     // Starts a game from the home screen with the space bar and runs until
     // the first level's player exists.

@@ -6,8 +6,16 @@
 
 namespace test {
 
-// A key going down (repeat: an auto-repeat of a held key) or up.
+// A key going down (repeat: an auto-repeat of a held key) or up, at the
+// position that key has on a US layout.
 void PushKey(SDL_Keycode key, bool down, bool repeat = false);
+// A key at the given position that the layout names `key` (on a French
+// layout the W position gives SDLK_z).
+void PushKeyAt(SDL_Scancode position, SDL_Keycode key, bool down, bool repeat = false);
+// The US-layout position of a key.
+SDL_Scancode UsScancode(SDL_Keycode key);
+// A window event (focus lost, gained, ...).
+void PushWindowEvent(SDL_WindowEventID what);
 // The mouse moved to (x, y), window pixels from the top-left corner.
 void PushMouseMove(int x, int y);
 // A mouse button (SDL_BUTTON_LEFT, ...) going down or up at (x, y).

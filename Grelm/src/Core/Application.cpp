@@ -90,6 +90,7 @@ void Application::Start(const ApplicationDesc& desc) {
     m_worlds.SetWorldGoneHook(&Application::ForgetWorldReferences, this);
     // 2. Menus.
     m_menus = std::make_unique<MenuManager>();
+    m_menus->SetInput(m_input.get());
     // 3. Sound.
     m_audio = std::make_unique<Audio>();
     m_audio->Init(desc.mute);

@@ -9,7 +9,9 @@ void Audio::Init(bool mute) {
 sound::Sound Audio::PlaySound(const std::string& path, void* extraInfo) {
     (void)extraInfo;
     if (!m_system) return {};
-    return m_system->PlaySound(path);
+    sound::Sound sound = m_system->PlaySound(path);
+    if (m_effectsVolume < 1.0f) sound.GetSoundGroup().SetVolume(m_effectsVolume);
+    return sound;
 }
 
 void Audio::Preload(const std::string& path) {

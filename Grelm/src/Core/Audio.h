@@ -17,6 +17,10 @@ public:
     void Init(bool mute = false);
     // Plays the file from this frame on; extraInfo is reserved (always null).
     sound::Sound PlaySound(const std::string& path, void* extraInfo = nullptr);
+    // The volume (0..1) every sound PlaySound starts gets; callers that set
+    // their own (the music) scale it themselves.
+    void SetEffectsVolume(float volume) { m_effectsVolume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume); }
+    float GetEffectsVolume() const { return m_effectsVolume; }
     // Decodes the file on a worker thread (once per path), off the caller's
     // frame, so a later PlaySound of it does not stall its frame. A missing
     // file is reported once, when its decode ends.
@@ -27,6 +31,7 @@ public:
 
 private:
     std::unique_ptr<sound::System> m_system;
+    float m_effectsVolume = 1.0f;
 };
 
 } // namespace grm

@@ -40,9 +40,11 @@ void GameStateManager::ApplyPendingChange() {
     // next frame (see the header).
     GameStates* next = m_pending;
     m_pending = nullptr;
+    m_entering = next;
     if (m_current) m_current->Exit();
     m_current = next;
     m_current->Enter();
+    m_entering = nullptr;
 }
 
 void GameStateManager::SetAudio(Audio* audio) {
@@ -64,9 +66,15 @@ void GameStateManager::Play(Track& track) {
     if (m_audio) {
         track.sound = m_audio->PlaySound(track.path);
         track.sound.SetLoopCount(MusicLoopCount);
-        track.sound.GetSoundGroup().SetVolume(track.volume);
+        track.sound.GetSoundGroup().SetVolume(track.volume * m_musicVolume);
     }
     track.playing = true;
+}
+
+void GameStateManager::SetMusicVolume(float volume) {
+    m_musicVolume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    for (Track* track : {&m_menuTrack, &m_battleTrack})
+        if (track->playing) track->sound.GetSoundGroup().SetVolume(track->volume * m_musicVolume);
 }
 
 void GameStateManager::Stop(Track& track) {

@@ -39,6 +39,9 @@ public:
     // The registered state, or nullptr.
     GameStates* GetState(const std::string& name) const;
     GameStates* GetCurrent() const { return m_current; }
+    // While a change is applied: the state being entered (so an Exit can
+    // tell where the game goes); otherwise nullptr.
+    GameStates* GetEntering() const { return m_entering; }
     // The current state's Update, or true when none is current.
     bool Update(float dt);
     // Exit old, switch, Enter new, when a change is pending.
@@ -56,6 +59,10 @@ public:
     void PlayMenuMusic();
     void StopBattleMusic();
     void StopMenuMusic();
+    // The player's music volume, 0..1, scaling both tracks' own volumes; a
+    // playing track changes at once.
+    void SetMusicVolume(float volume);
+    float GetMusicVolume() const { return m_musicVolume; }
     bool IsBattleMusicPlaying() const { return m_battleTrack.playing; }
     bool IsMenuMusicPlaying() const { return m_menuTrack.playing; }
 
@@ -72,10 +79,12 @@ private:
     void Stop(Track& track);
 
     Audio* m_audio = nullptr;
+    float m_musicVolume = 1.0f;
     Track m_menuTrack{MenuMusicPath, 0.5f, {}, false};
     Track m_battleTrack{BattleMusicPath, 1.0f, {}, false};
     GameStates* m_current = nullptr;
     GameStates* m_pending = nullptr;
+    GameStates* m_entering = nullptr;
     std::map<std::string, GameStates*> m_states;
 };
 

@@ -95,6 +95,7 @@ void Input::DiscoverController() {
 void Input::ClearEdges() {
     for (ButtonState& key : m_keys) ButtonClearEdges(key);
     for (ButtonState& button : m_controllerButtons) ButtonClearEdges(button);
+    for (ButtonState& key : m_scancodes) ButtonClearEdges(key);
     ButtonClearEdges(fire);
     ButtonClearEdges(reload);
     ButtonClearEdges(secondary);
@@ -103,6 +104,7 @@ void Input::ClearEdges() {
 
 void Input::Update() {
     ClearEdges();
+    m_pressedCode = KeyCodeNone;
 
     DiscoverController();
 
@@ -117,6 +119,11 @@ void Input::Update() {
         if (ImGui::GetCurrentContext()) ImGui::GetIO().MousePos = ImVec2(cursor.x, cursor.y);
         return;
     }
+
+    // Enter presses the focused control of a menu with keyboard navigation.
+    if (ImGui::GetCurrentContext() && (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) &&
+        IsDown(m_keys[0x0D]))
+        ImGui::GetIO().NavInputs[ImGuiNavInput_Activate] = 1.0f;
 
     cursor.x += cursorStick.x;
     cursor.y -= cursorStick.y;
@@ -201,20 +208,29 @@ void Input::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            if (down) ButtonPress(m_keys[KeyLeftMouse]);
-            else ButtonRelease(m_keys[KeyLeftMouse]);
-            fire = m_keys[KeyLeftMouse];
-        } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            if (down) ButtonPress(m_keys[KeyRightMouse]);
-            else ButtonRelease(m_keys[KeyRightMouse]);
-            secondary = m_keys[KeyRightMouse];
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+            const bool left = event.button.button == SDL_BUTTON_LEFT;
+            ButtonState& state = m_keys[left ? KeyLeftMouse : KeyRightMouse];
+            const int code = left ? KeyCodeMouseLeft : KeyCodeMouseRight;
+            if (down) ButtonPress(state);
+            else ButtonRelease(state);
+            if (down && m_pressedCode == KeyCodeNone) m_pressedCode = code;
+            ApplyBindings(code, state, down);
         } else {
             PassToWindow(event);
         }
         break;
     }
     case SDL_MOUSEWHEEL:
+        break;
+    case SDL_WINDOWEVENT:
+        // Another window took the keyboard during play: pause as the pause
+        // key would (a press and release within this frame).
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss) {
+            ButtonPress(screenKey);
+            ButtonRelease(screenKey);
+        }
+        PassToWindow(event);
         break;
     default:
         PassToWindow(event);
@@ -271,22 +287,41 @@ void Input::HandleControllerButton(int button) {
 }
 
 void Input::HandleKey(const SDL_Event& event, bool down) {
-    int key = VirtualKeyFromSdl(event.key.keysym.sym);
-    if (key < 0) {
-        PassToWindow(event);
-        return;
+    // The per-key array follows the layout's letters; the actions follow the
+    // key's position.
+    const int key = VirtualKeyFromSdl(event.key.keysym.sym);
+    if (key >= 0) {
+        if (down) ButtonPress(m_keys[static_cast<size_t>(key)]);
+        else ButtonRelease(m_keys[static_cast<size_t>(key)]);
     }
-    ButtonState& state = m_keys[static_cast<size_t>(key)];
-    if (down) ButtonPress(state);
-    else ButtonRelease(state);
-    switch (key) {
-    case VirtualKeySpace: screenKey = state; break;
-    case 'A': move.x = down ? -1.0f : 0.0f; break;
-    case 'D': move.x = down ? 1.0f : 0.0f; break;
-    case 'R': reload = state; break;
-    case 'S': move.y = down ? -1.0f : 0.0f; break;
-    case 'W': move.y = down ? 1.0f : 0.0f; break;
-    default: PassToWindow(event); break;
+    const int code = static_cast<int>(event.key.keysym.scancode);
+    const bool known = code > SDL_SCANCODE_UNKNOWN && code < ScancodeCount;
+    if (known) {
+        ButtonState& state = m_scancodes[static_cast<size_t>(code)];
+        if (down && !event.key.repeat && m_pressedCode == KeyCodeNone) m_pressedCode = code;
+        if (down) ButtonPress(state);
+        else ButtonRelease(state);
+        if (bindings.Find(code)) {
+            ApplyBindings(code, state, down);
+            return;
+        }
+    }
+    PassToWindow(event);
+}
+
+void Input::ApplyBindings(int code, ButtonState state, bool down) {
+    for (int a = 0; a < ActionCount; ++a) {
+        if (bindings.codes[static_cast<size_t>(a)] != code) continue;
+        switch (static_cast<Action>(a)) {
+        case Action::MoveUp: move.y = down ? 1.0f : 0.0f; break;
+        case Action::MoveDown: move.y = down ? -1.0f : 0.0f; break;
+        case Action::MoveLeft: move.x = down ? -1.0f : 0.0f; break;
+        case Action::MoveRight: move.x = down ? 1.0f : 0.0f; break;
+        case Action::Fire: fire = state; break;
+        case Action::Reload: reload = state; break;
+        case Action::Secondary: secondary = state; break;
+        case Action::Pause: screenKey = state; break;
+        }
     }
 }
 

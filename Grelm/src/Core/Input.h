@@ -11,9 +11,15 @@
 //
 // Keys are indexed by Windows-compatible virtual-key codes (letters and digits
 // by their upper-case ASCII code, space 0x20, ...); 256 and 257 are the left
-// and right mouse buttons.
+// and right mouse buttons. The actions follow `bindings`, which name keys by
+// their position (scancode), so W A S D sit in the same place on every layout.
+//
+// When the window loses keyboard focus while `pauseOnFocusLoss` is set (the
+// game sets it during play), the pause action is pressed for one frame, so a
+// recording of the run replays the same pause.
 #include "Core/ButtonState.h"
 #include "Core/InputFrame.h"
+#include "Core/KeyBindings.h"
 
 #include <glm/glm.hpp>
 
@@ -34,6 +40,7 @@ public:
     static constexpr int KeyLeftMouse = 256;
     static constexpr int KeyRightMouse = 257;
     static constexpr int ControllerButtonCount = 21;
+    static constexpr int KeyEscape = 0x1B;
 
     // Starts SDL's controller support (prints "error in the SDL init" when it
     // cannot) and opens a controller if one is attached.
@@ -66,6 +73,10 @@ public:
     static bool WasPressed(ButtonState state) { return (state & ButtonPressed) != 0; }
     static bool IsDown(ButtonState state) { return (state & ButtonDown) != 0; }
 
+    // The key or mouse button (a KeyBindings code) first pressed this frame,
+    // or KeyCodeNone; auto-repeats do not count. Read by key capture.
+    int PressedCode() const { return m_pressedCode; }
+
     bool IsControllerConnected() const { return m_controllerConnected; }
     ButtonState Key(int virtualKey) const { return m_keys[static_cast<size_t>(virtualKey)]; }
     ButtonState ControllerButton(int button) const { return m_controllerButtons[static_cast<size_t>(button)]; }
@@ -83,6 +94,9 @@ public:
     ButtonState secondary = 0;
     ButtonState screenKey = 0;
 
+    KeyBindings bindings = KeyBindings::Defaults();
+    bool pauseOnFocusLoss = false;
+
     float leftStickDeadZone = 0.13f;
     float rightStickDeadZone = 0.13f;
     float triggerDeadZone = 0.13f;
@@ -95,6 +109,8 @@ private:
     void HandleControllerAxis(int axis);
     void HandleControllerButton(int button);
     void HandleKey(const SDL_Event& event, bool down);
+    // Drives every action bound to code with that key's state.
+    void ApplyBindings(int code, ButtonState state, bool down);
     void AimFromMouse(glm::vec2 pixels);
     void PassToWindow(const SDL_Event& event);
 
@@ -111,6 +127,8 @@ private:
     Window* m_window = nullptr;
     std::array<ButtonState, ControllerButtonCount> m_controllerButtons{};
     std::array<ButtonState, KeyCount> m_keys{};
+    std::array<ButtonState, ScancodeCount> m_scancodes{};
+    int m_pressedCode = KeyCodeNone;
 };
 
 } // namespace grm

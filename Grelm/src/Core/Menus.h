@@ -44,20 +44,67 @@ struct MenuButton {
     std::function<void()> callback;
 };
 
+enum class MenuItemKind { Button, Slider, Toggle, Choice, KeyCapture };
+
+// A control bound to a value its owner keeps (like a text's string), for
+// menus that change settings: a button, a slider with - and + steps, an on/off
+// toggle, a choice among names, and a key capture that waits for the next key
+// or mouse button. A row of `size` holds the label on its left and the control
+// on its right (a Button is one button of that size). Items are drawn after
+// the window's texts and buttons, and the window grows downwards to hold them,
+// so its fixed buttons keep their place on screen.
+struct MenuItem {
+    // Runs callback when clicked.
+    static MenuItem Button(std::string label, glm::vec2 position, glm::vec2 size, std::function<void()> callback);
+    // *value from minimum to maximum, moved by step with - and +, or dragged.
+    static MenuItem Slider(std::string label, glm::vec2 position, glm::vec2 size, int* value, int minimum, int maximum,
+                           int step, std::function<void()> onChange);
+    // *flag switched by a click.
+    static MenuItem Toggle(std::string label, glm::vec2 position, glm::vec2 size, bool* flag,
+                           std::function<void()> onChange);
+    // *value an index into choices; < and > step through them (wrapping).
+    static MenuItem Choice(std::string label, glm::vec2 position, glm::vec2 size, int* value,
+                           std::vector<std::string> choices, std::function<void()> onChange);
+    // Shows keyName(*code); a click waits for the next key or mouse button
+    // press (a KeyBindings code), which goes to onKey (the owner decides what
+    // to bind). Escape cancels the wait.
+    static MenuItem KeyCapture(std::string label, glm::vec2 position, glm::vec2 size, const int* code,
+                               std::function<std::string(int)> keyName, std::function<void(int)> onKey);
+
+    MenuItemKind kind = MenuItemKind::Button;
+    std::string label; // caption, also the identity inside the window
+    glm::vec2 position{0.0f};
+    glm::vec2 size{0.0f};
+    int* value = nullptr;
+    bool* flag = nullptr;
+    const int* code = nullptr;
+    int minimum = 0;
+    int maximum = 0;
+    int step = 1;
+    std::vector<std::string> choices;
+    std::function<void()> onChange; // after the player changed the value; Button: the click
+    std::function<std::string(int)> keyName;
+    std::function<void(int)> onKey;
+};
+
 // A fixed window: title bar with the title (also its identity), texts drawn
-// first, then buttons, each in the order added.
+// first, then buttons, then items, each in the order added.
 struct MenuWindow {
     MenuWindow(std::string title, glm::vec2 position, glm::vec2 size)
         : position(position), size(size), title(std::move(title)) {}
     // Append a copy.
     void AddText(const MenuText& text) { texts.push_back(text); }
     void AddButton(const MenuButton& button) { buttons.push_back(button); }
+    void AddItem(const MenuItem& item) { items.push_back(item); }
+    // The size drawn: size, grown downwards to hold every item with a margin.
+    glm::vec2 DrawnSize() const;
 
     glm::vec2 position;
     glm::vec2 size;
     std::string title;
     std::vector<MenuText> texts;
     std::vector<MenuButton> buttons;
+    std::vector<MenuItem> items;
 };
 
 struct Menu {
@@ -66,10 +113,14 @@ struct Menu {
 
     std::vector<MenuWindow> windows;
     Handle handle; // set by AddMenu
+    // Arrow keys move between the controls, Enter and space press them.
+    bool keyboardNavigation = false;
 };
 
 // The GUI window flags of every menu window: NoResize | NoMove | NoCollapse.
 inline constexpr int MenuWindowFlags = 38;
+
+class Input;
 
 class MenuManager {
 public:
@@ -94,9 +145,22 @@ public:
     // every frame and draws nothing.
     void DrawActiveMenu();
 
+    // Where key captures read the pressed key from (the Application's input).
+    void SetInput(const Input* input) { m_input = input; }
+    // A key capture item is waiting for a key.
+    bool IsCapturingKey() const { return m_capture.menu.uid != 0; }
+
 private:
+    void DrawItem(Handle menu, size_t window, size_t index);
+
     HandleTable<Menu> m_menus;
     Handle m_active;
+    const Input* m_input = nullptr;
+    struct Capture {
+        Handle menu;
+        size_t window = 0;
+        size_t item = 0;
+    } m_capture;
 };
 
 } // namespace grm

@@ -92,7 +92,7 @@ void Window::HandleMessage(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE) {
-            closeRequested = true;
+            if (escapeCloses) closeRequested = true;
         } else if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             // Held F11 does not flicker between modes: only the first
             // key-down of a press toggles.
@@ -130,6 +130,26 @@ void Window::HandleMessage(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void Window::SetClientSize(uint32_t width, uint32_t height) {
+    if (!m_handle) {
+        StoreClientSize(static_cast<int>(width), static_cast<int>(height));
+        return;
+    }
+    SetFullscreen(false);
+    SDL_SetWindowSize(m_handle, static_cast<int>(width), static_cast<int>(height));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_handle, &w, &h);
+    StoreClientSize(w, h);
+}
+
+WindowRect Window::GetDisplayBounds() const {
+    if (!m_handle) return {0, 0, static_cast<int>(m_width), static_cast<int>(m_height)};
+    const int index = SDL_GetWindowDisplayIndex(m_handle);
+    SDL_Rect bounds{0, 0, static_cast<int>(m_width), static_cast<int>(m_height)};
+    SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds);
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
 void Window::SetFullscreen(bool on) {

@@ -51,10 +51,19 @@ public:
     uint32_t GetWidth() const { return m_width; }
     uint32_t GetHeight() const { return m_height; }
     bool IsHeadless() const { return m_handle == nullptr; }
+    // Resizes the client area (leaving full screen first); the stored size
+    // follows. The stand-in only stores it.
+    void SetClientSize(uint32_t width, uint32_t height);
+    // The size of the display the window is on, in pixels (the stand-in's
+    // own size when headless).
+    WindowRect GetDisplayBounds() const;
     // The client rectangle on the desktop as SDL reports it now.
     WindowRect GetClientRect() const;
 
     bool closeRequested = false;
+    // Escape requests closing; a screen that uses Escape itself (going back
+    // from the options) turns this off while it is shown.
+    bool escapeCloses = true;
     // Set by F3 (each press); the Application toggles the frame-time
     // display and clears it.
     bool frameTimeToggleRequested = false;
