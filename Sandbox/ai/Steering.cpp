@@ -55,8 +55,11 @@ glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPo
     return glm::normalize(toCentre) - ownVelocity;
 }
 
-glm::vec2 WallAvoidanceForce(glm::vec2 heading, float t, glm::vec2 normal, float feelerLength, float wallWidth) {
-    return heading * t + normal * (feelerLength - t + wallWidth);
+glm::vec2 WallAvoidanceForce(glm::vec2 direction, float t, glm::vec2 normal, float feelerLength, float wallWidth) {
+    const glm::vec2 force = direction * t + normal * (feelerLength - t + wallWidth);
+    // Never into the wall: a component against the face's normal is dropped.
+    const float into = glm::dot(force, normal);
+    return into < 0.0f ? force - into * normal : force;
 }
 
 glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 velocity, const Feelers& feelers,
@@ -74,23 +77,26 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
                 {grm::Rotate2D(heading, kSideFeelerAngle), feelers.sideLength},
                 {grm::Rotate2D(heading, -kSideFeelerAngle), feelers.sideLength}};
 
+    bool hitSomething = false;
     for (const auto& ray : rays) {
         const grm::Ray2D feeler{centre, ray.direction};
         float hitDistance = 0.0f;
         const grm::Handle hit = physics.Raycast(feeler, ray.length, hitDistance);
         if (hit.uid == 0) continue;
+        hitSomething = true;
 
+        // A mate, a pick-up or a bullet in front of a feeler: the next feeler may still find a wall.
         const grm::Entity* entity = world.GetEntity(hit);
-        if (!entity || entity->GetType() != kWallType) return glm::vec2(0.0f);
+        if (!entity || entity->GetType() != kWallType) continue;
         const grm::PhysicsObject* wall = physics.GetPhysicsObject(entity->GetPhysicsHandle());
         float t = 0.0f;
         glm::vec2 normal(0.0f);
-        if (!wall || !grm::PhysicsWorld::RayBoxNormal(*wall, feeler, t, normal)) return glm::vec2(0.0f);
+        if (!wall || !grm::PhysicsWorld::RayBoxNormal(*wall, feeler, t, normal)) continue;
         if (t * t > targetDistanceSq) return glm::vec2(0.0f);
         wallSeen = true;
-        return WallAvoidanceForce(heading, t, normal, feelers.length, wall->GetSize().x);
+        return WallAvoidanceForce(ray.direction, t, normal, ray.length, wall->GetSize().x);
     }
-    wallSeen = false;
+    if (!hitSomething) wallSeen = false;
     return glm::vec2(0.0f);
 }
 

@@ -44,10 +44,11 @@ glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownV
 // others or when the centre lies on the own position.
 glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity);
 
-// The avoidance force for a feeler that hit a wall at distance t (along a
-// unit heading) on a face with outward normal: heading x t + normal x
-// (feelerLength - t + wallWidth).
-glm::vec2 WallAvoidanceForce(glm::vec2 heading, float t, glm::vec2 normal, float feelerLength, float wallWidth);
+// The avoidance force for a feeler (unit direction, feelerLength long) that
+// hit a wall at distance t on a face with outward normal: direction x t +
+// normal x (feelerLength - t + wallWidth), less any component into the wall
+// (against normal), which a hit deep into the feeler would otherwise have.
+glm::vec2 WallAvoidanceForce(glm::vec2 direction, float t, glm::vec2 normal, float feelerLength, float wallWidth);
 
 // The three wall feelers of an enemy.
 struct Feelers {
@@ -56,13 +57,14 @@ struct Feelers {
 };
 
 // Casts the feelers from centre along the velocity's heading (forward first,
-// then +45 degrees, then -45 degrees; the first that hits anything counts)
-// and returns the avoidance force for the wall it hit, ignoring a wall that
-// lies farther than the target (targetDistanceSq, squared world units).
-// wallSeen becomes true when a wall gives a force and false when no feeler
-// hits anything; it stays as it was when the feeler hit something else or
-// the wall lies beyond the target. A zero velocity casts nothing and sees no
-// wall.
+// then +45 degrees, then -45 degrees; the first that hits a wall counts, a
+// feeler that meets something else hands over to the next) and returns the
+// avoidance force of that feeler's own direction and length for the wall it
+// hit, ignoring a wall that lies farther than the target (targetDistanceSq,
+// squared world units). wallSeen becomes true when a wall gives a force and
+// false when no feeler hits anything; it stays as it was when the feelers
+// hit only other things or the wall lies beyond the target. A zero velocity
+// casts nothing and sees no wall.
 glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 velocity, const Feelers& feelers,
                         float targetDistanceSq, bool& wallSeen);
 

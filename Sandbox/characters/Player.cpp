@@ -9,6 +9,7 @@
 #include "World/Camera.h"
 #include "World/World.h"
 #include "screens/EndScreenState.h"
+#include "screens/GameLoopState.h"
 #include "weapons/RangedWeapons.h"
 
 namespace {
@@ -37,14 +38,17 @@ Player::Player() {
 }
 
 Player::~Player() {
-    // The view stays where the player was, and its display gives way to the
-    // end screen's menu (the next level's player shows its own again).
+    // The view stays where the player was. When its display is the menu on
+    // show, it gives way to the end screen's menu (the next level's player
+    // shows its own again); any other menu on show (the pause window) stays.
     grm::GetCamera().Detach();
     grm::Input& input = grm::GetInput();
     if (input.aimReference == this) input.aimReference = nullptr;
     grm::Application& application = grm::GetApplication();
     grm::MenuManager& menus = application.GetMenus();
+    const bool showingDisplay = menus.GetActiveMenu() == hudMenu;
     menus.DeleteMenu(hudMenu);
+    if (!showingDisplay) return;
     if (auto* end = dynamic_cast<EndScreenState*>(application.GetGameStates().GetState(EndScreenState::Name)))
         menus.SetActiveMenu(end->GetMenu());
 }
@@ -82,7 +86,11 @@ void Player::BuildDisplayMenu() {
     menu.AddWindow(hud);
     grm::MenuManager& menus = grm::GetApplication().GetMenus();
     hudMenu = menus.AddMenu(std::move(menu));
-    menus.SetActiveMenu(hudMenu);
+    // Only a running game shows the display at once: a level that arrives
+    // while the game is paused keeps the pause window on show, and the game
+    // loop shows the display when the game resumes.
+    const grm::GameStates* current = grm::GetApplication().GetGameStates().GetCurrent();
+    if (current && current->name == GameLoopState::Name) menus.SetActiveMenu(hudMenu);
 }
 
 void Player::Update(float dt) {

@@ -13,6 +13,8 @@
 #include "Core/StateHash.h"
 #include "World/World.h"
 
+#include <limits>
+
 namespace {
 // An enemy's velocity is its moveDirection, so its weapon follows it with
 // speed 1 x moveDirection.
@@ -54,7 +56,7 @@ void Enemies::SetStateMachine(std::unique_ptr<StateMachine> machine) { stateMach
 
 void Enemies::Update(float dt) {
     if (!stateMachine) return;
-    if (DistanceSqToTarget() > activeRange * activeRange) return;
+    if (TargetBeyondActiveRange()) return;
     for (bool& flag : forceFlags) flag = false;
     stateMachine->Update(dt);
     Steer();
@@ -89,7 +91,7 @@ bool Enemies::Add(Force which, glm::vec2 force) {
 void Enemies::DrawDebugInfo() {
     Characters::DrawDebugInfo();
     grm::debug::SetWindowSize(0.0f, 0.0f);
-    if (DistanceSqToTarget() > activeRange * activeRange) return;
+    if (TargetBeyondActiveRange()) return;
     grm::debug::Text("Current State :");
     grm::debug::SameLine();
     grm::debug::Text("%s", stateMachine ? stateMachine->GetStateName().c_str() : "NULL");
@@ -167,9 +169,15 @@ std::optional<glm::vec2> Enemies::TargetPosition() const {
 
 float Enemies::DistanceSqToTarget() const {
     const std::optional<glm::vec2> at = TargetPosition();
-    if (!at) return AbsentTargetDistanceSq;
+    if (!at) return std::numeric_limits<float>::infinity();
     const glm::vec2 between = *at - GetPosition();
     return glm::dot(between, between);
+}
+
+bool Enemies::TargetBeyondActiveRange() const {
+    // A gone target is out of every range, but the enemy still runs its
+    // states: they take it out of the fight (a reinforcement leaves).
+    return FindTarget() && DistanceSqToTarget() > activeRange * activeRange;
 }
 
 glm::vec2 Enemies::DirectionToTarget() const {

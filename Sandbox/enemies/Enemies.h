@@ -10,7 +10,9 @@
 // force, alignment and cohesion are summed in that order of priority into a
 // budget of MaxForce, the sum changes the velocity through MaxForce and Mass,
 // and the physics step moves the enemy. Beyond activeRange it does nothing
-// at all and drifts on with its last velocity.
+// at all and drifts on with its last velocity. A gone target is out of
+// every range; the enemy then runs its states, which take it out of the
+// fight.
 //
 // Units: positions are the boxes' lower-left corners in world units, and
 // distances between enemy and target are measured between those corners;
@@ -33,8 +35,6 @@ class Weapons;
 
 class Enemies : public Characters {
 public:
-    // Squared distance to a target that no longer exists (world units^2).
-    static constexpr float AbsentTargetDistanceSq = 10000.0f;
     static constexpr float DefaultSightRange = 200.0f;  // world units
     static constexpr float DefaultGroupRadius = 100.0f; // world units
     static constexpr float DefaultActiveRange = 300.0f; // world units
@@ -92,8 +92,13 @@ public:
     void SetGroupId(int32_t id) { groupId = id; }
 
     // Squared distance between the enemy's and the target's corners, or
-    // AbsentTargetDistanceSq when the target no longer exists.
+    // infinity when the target no longer exists: a gone target is out of
+    // every range (sight, weapon, the wall feelers' reach).
     float DistanceSqToTarget() const;
+    // The target exists and lies beyond activeRange: the enemy does nothing.
+    // With the target gone the enemy still runs its states, which leave the
+    // fight (a reinforcement gives up and leaves).
+    bool TargetBeyondActiveRange() const;
     // Within sightRange (corner to corner), and no wall lies on the line from
     // the enemy's centre to the target's centre before the target. An absent
     // target is never seen.

@@ -10,7 +10,9 @@
 #include "weapons/Bullet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -69,40 +71,57 @@ bool RangedWeapons::Attack() {
         return false;
     }
     if (cooldown > 0.0f) return false;
-    cooldown = fireInterval;
+    Characters* holder = FindOwner();
+    if (!holder) return false;
 
-    if (Characters* holder = FindOwner()) {
-        const glm::vec2 facing = holder->GetFacing();
-        const glm::vec2 base = holder->GetPosition() + holder->GetSize() * SpawnCentring;
-        FireBullet(base, facing, bulletSpeed * aimDirection);
-        if (kind == FiringKind::Spread) {
-            for (float angle : {SpreadAngle, -SpreadAngle}) {
-                const glm::vec2 side = grm::Rotate2D(facing, angle);
-                FireBullet(base, side, bulletSpeed * side);
-            }
+    const glm::vec2 facing = holder->GetFacing();
+    const glm::vec2 base = holder->GetPosition() + holder->GetSize() * SpawnCentring;
+    bool fired = FireBullet(*holder, base, facing, bulletSpeed * aimDirection);
+    if (kind == FiringKind::Spread) {
+        for (float angle : {SpreadAngle, -SpreadAngle}) {
+            const glm::vec2 side = grm::Rotate2D(facing, angle);
+            fired = FireBullet(*holder, base, side, bulletSpeed * side) || fired;
         }
     }
+    // Something in the way of every bullet: nothing left the weapon.
+    if (!fired) return false;
+    cooldown = fireInterval;
     magazine -= 1;
     return true;
 }
 
-void RangedWeapons::FireBullet(glm::vec2 base, glm::vec2 direction, glm::vec2 velocity) {
+float RangedWeapons::SpawnDistance(const Characters& holder, glm::vec2 base, glm::vec2 direction) const {
+    // The bullet's centre relative to the holder's at distance 0; the bullet
+    // is clear once it lies beyond the holder's box on one axis.
+    const glm::vec2 start = base + glm::vec2(BulletSize * 0.5f) - (holder.GetPosition() + holder.GetSize() * 0.5f);
+    const glm::vec2 reach = (holder.GetSize() + glm::vec2(BulletSize)) * 0.5f + glm::vec2(SpawnClearance);
+    float clear = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 2; ++axis) {
+        const float d = direction[axis];
+        if (d > 0.0f) clear = std::min(clear, (reach[axis] - start[axis]) / d);
+        if (d < 0.0f) clear = std::min(clear, (reach[axis] + start[axis]) / -d);
+    }
+    return std::isfinite(clear) ? std::max(holdDistance, clear) : holdDistance;
+}
+
+bool RangedWeapons::FireBullet(const Characters& holder, glm::vec2 base, glm::vec2 direction, glm::vec2 velocity) {
     grm::World* world = grm::GetWorld();
-    if (!world) return;
+    if (!world) return false;
     grm::SpawnInfo info;
-    info.position = base + holdDistance * direction;
+    info.position = base + SpawnDistance(holder, base, direction) * direction;
     info.size = {BulletSize, BulletSize};
     info.name = "Bullet";
     info.blocksCollision = false;
     info.type = EntityType_Bullet;
     const grm::Handle handle = world->CreateEntity<Bullet>(info, grm::SpawnRule_NoOverlap);
     auto* bullet = static_cast<Bullet*>(handle.uid != 0 ? world->GetEntity(handle) : nullptr);
-    if (!bullet) return;
+    if (!bullet) return false;
     const BulletLook& look = LookOf(kind);
     const float radius = kind == FiringKind::Explosive ? explosionRadius : 0.0f;
     bullet->Setup(bulletDamage, velocity, bulletLifetime, owner, look.destroyOnCharacterHit, look.explosive, radius);
     bullet->SetBulletModel(look.model, BulletModelScale, 0.0f);
     bullet->SetLightColour(look.lightColour);
+    return true;
 }
 
 void RangedWeapons::Reload() {

@@ -20,6 +20,7 @@ public:
     static constexpr float BulletModelScale = 16.0f;
     static constexpr float SpreadAngle = 0.5235988f;     // radians (30 degrees)
     static constexpr float SpawnCentring = 0.25f;        // of the owner's box: centres an 8 x 8 bullet on 16 x 16
+    static constexpr float SpawnClearance = 0.5f;        // world units between a new bullet and its shooter's box
     static constexpr float LightConeDegrees = 45.0f;
     static constexpr glm::vec3 LightColour{10.0f, 10.0f, 10.0f};
 
@@ -30,9 +31,11 @@ public:
     void Update(float dt) override;
     // The model, and with hasLight a spot light along the aim direction.
     void Render() override;
-    // Fires one shot (one or three bullets) and uses one cartridge; false
-    // while reloading, cooling down or with an empty magazine (which starts
-    // a reload). A bullet refused by the spawn rule still counts as a shot.
+    // Fires one shot (one or three bullets), uses one cartridge and starts
+    // the cooldown; false while reloading, cooling down or with an empty
+    // magazine (which starts a reload). Bullets start clear of the shooter's
+    // own box; when something else is in the way of every bullet of the
+    // shot, nothing is fired and nothing is spent (false).
     bool Attack() override;
     // Starts (or restarts) a reload of reloadTime.
     void Reload() override;
@@ -63,9 +66,12 @@ public:
     FiringKind GetKind() const { return kind; }
 
 private:
-    // One bullet of the current kind at base + holdDistance x direction,
-    // moving along velocity; refused bullets are skipped.
-    void FireBullet(glm::vec2 base, glm::vec2 direction, glm::vec2 velocity);
+    // One bullet of the current kind at base + SpawnDistance x direction,
+    // moving along velocity; false when the spawn rule refused it.
+    bool FireBullet(const Characters& holder, glm::vec2 base, glm::vec2 direction, glm::vec2 velocity);
+    // holdDistance, or farther where a bullet that close would touch the
+    // holder's box (near the diagonals): SpawnClearance beyond it.
+    float SpawnDistance(const Characters& holder, glm::vec2 base, glm::vec2 direction) const;
 
     int maxReserve = PistolStats.reserve;
     int magazineSize = PistolStats.magazineSize;

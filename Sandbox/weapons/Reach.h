@@ -13,7 +13,9 @@ class Characters;
 // the grid's order.
 std::vector<Characters*> CharactersWithin(glm::vec2 centre, float radius);
 
-// True when a wall's box lies on the segment from `from` to `to`. Only walls
+// True when a wall's box lies on the segment from `from` to `to`, a wall
+// holding `from` included (a blast against a one-cell wall, measured from a
+// point inside that wall, is shielded by it). Only walls
 // count: characters, weapons, bullets and pick-ups on the line do not hide a
 // wall behind them, and walls beyond `to` do not count.
 bool WallBetween(glm::vec2 from, glm::vec2 to);

@@ -171,7 +171,8 @@ void GameWorld::LoadEnemies(grm::Handle player, const std::string& levelName) {
         handles.insert(handles.end(), ofKind.begin(), ofKind.end());
     }
     m_enemyManager = std::make_unique<EnemyManager>(*this);
-    m_enemyManager->Init(grm::RunSeed(), std::move(handles), player);
+    // Each load rolls its own numbers: a level played again differs.
+    m_enemyManager->Init(grm::NextLoadSeed(), std::move(handles), player);
     if (const ReinforcementRules* rules = ReinforcementRulesFor(levelName))
         m_enemyManager->ConfigureSpawning(rules->enabled, rules->distance, rules->chance, rules->maximum, rules->spread);
 }

@@ -92,6 +92,10 @@ TEST(Ldtk, PlacementExamples) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(walls.getIntGridValueIndex(x, 0), topRow[x]) << "cell " << x;
     EXPECT_EQ(walls.getIntGridValue(0, 0), 2);
     EXPECT_EQ(walls.getIntGridValueIndex(5, 2), 0);
+    // One past the last column reads as empty on every row: not as the next
+    // row's first cell (row 2 starts with a wall), nor past the end of the
+    // values on the last row.
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(walls.getIntGridValue(8, y), 0) << "row " << y;
     // Outside the grid reads as empty.
     for (auto [x, y] : {std::pair{-1, 0}, {8, 0}, {0, -1}, {0, 4}}) {
         EXPECT_EQ(walls.getIntGridValueIndex(x, y), -1);

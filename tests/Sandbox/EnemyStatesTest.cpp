@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 namespace {
@@ -166,22 +168,31 @@ TEST(EnemyStates, BarbariansCircleAtAboutTwoThirdsOfTheirRangeAndShoot) {
     EXPECT_TRUE(!target || target->GetHealth() < Characters::DefaultHealth) << "its bullets hit";
 }
 
-TEST(EnemyStates, WithThePlayerGoneEnemiesCountItTenThousandAwayAndNeverLookItUp) {
+TEST(EnemyStates, WithThePlayerGoneEnemiesCountItOutOfEveryRangeAndLeaveTheFight) {
     EnemyLevel level;
     level.SpawnPlayer({600.0f, 500.0f});
-    const grm::Handle knight = level.SpawnEnemy("Enemy", {500.0f, 500.0f});
-    level.Manage({knight});
-    level.Frames(2);
+    const grm::Handle knight = level.SpawnEnemy("Enemy", {500.0f, 560.0f});
+    const grm::Handle barbarian = level.SpawnEnemy("RangedEnemy", {600.0f, 400.0f});
+    EnemyManager& enemies = level.Manage({knight, barbarian});
+    enemies.ConfigureSpawning(false, 100.0f, 100.0f, 1, 0.0f);
+    enemies.SpawnReinforcement(); // 100 straight behind the player, who faces +x
+    ASSERT_EQ(enemies.GetReinforcementCount(), 1);
+    const grm::Handle reinforcement = enemies.GetEnemies().back();
+    level.Frames(3);
     ASSERT_EQ(level.StateOf(knight), "ChaseState");
+    ASSERT_EQ(level.StateOf(barbarian), "RangedAttackState");
+    ASSERT_EQ(level.StateOf(reinforcement), "ChaseState");
     level.world.DeleteEntity(level.player);
     level.Frames(1);
     test::LogCapture log;
     level.Frames(30);
     Enemies& enemy = level.Enemy(knight);
-    EXPECT_FLOAT_EQ(enemy.DistanceSqToTarget(), Enemies::AbsentTargetDistanceSq);
+    EXPECT_EQ(enemy.DistanceSqToTarget(), std::numeric_limits<float>::infinity());
     EXPECT_EQ(level.StateOf(knight), "WanderState") << "an absent target is never seen";
     EXPECT_TRUE(enemy.WasForceComputed(Enemies::Force_Wall)) << "still active";
     EXPECT_FALSE(enemy.AttackWithWeapon());
+    EXPECT_NE(level.StateOf(barbarian), "RangedAttackState") << "a gone target is out of weapon range";
+    EXPECT_EQ(level.EnemyAt(reinforcement), nullptr) << "a reinforcement whose target is gone leaves";
     EXPECT_EQ(log.Count("GetEntity called on entity with different UID"), 0);
     EXPECT_TRUE(std::isfinite(enemy.GetVelocity2D().x) && std::isfinite(enemy.GetVelocity2D().y));
 }

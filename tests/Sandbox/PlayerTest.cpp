@@ -208,6 +208,37 @@ TEST_F(PlayerTest, HealsUpToItsMaximum) {
     EXPECT_TRUE(World().GetEntitiesByName("HealthPickUp").empty()) << "used up at full health too";
 }
 
+TEST_F(PlayerTest, AHealthPickUpHealsTwentyFiveNeverAboveTheMaximum) {
+    Shoot(50);
+    game.Frames(2);
+    ASSERT_EQ(player->GetHealth(), 50.0f);
+    for (float expected : {75.0f, 100.0f, 100.0f}) {
+        DropOnPlayer<HealthPickUp>("HealthPickUp");
+        game.Frame();
+        EXPECT_EQ(player->GetHealth(), expected);
+    }
+}
+
+TEST_F(PlayerTest, ReloadAndFireInOneFrameReloadsWithoutAShot) {
+    game.AimAt(player->GetPosition() + glm::vec2(150, 0));
+    game.Frame();
+    RangedWeapons* weapon = Weapon();
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_FALSE(weapon->IsReloading());
+    ASSERT_LE(weapon->GetCooldown(), 0.0f) << "the weapon is ready";
+    const int sounds = LiveSounds();
+    game.KeyDown(SDLK_r);
+    HoldFire(true);
+    game.Frame();
+    EXPECT_TRUE(weapon->IsReloading());
+    EXPECT_EQ(weapon->GetMagazine(), 30);
+    EXPECT_TRUE(World().GetEntitiesByName("Bullet").empty());
+    EXPECT_LE(LiveSounds(), sounds) << "no shot, no shot sound";
+    game.KeyUp(SDLK_r);
+    HoldFire(false);
+    game.Frame();
+}
+
 TEST_F(PlayerTest, AmmunitionFillsTheReserveUpToItsMaximum) {
     game.AimAt(player->GetPosition() + glm::vec2(150, 0));
     HoldFire(true);

@@ -174,16 +174,23 @@ TEST_F(RangedWeaponsTest, ABulletFliesSpeedTimesLifetime) {
     }
 }
 
-TEST_F(RangedWeaponsTest, AShotIntoAWallStillCounts) {
-    // The bullet's box would overlap the wall: it is not created, but the
-    // cartridge is used and the cooldown runs.
-    AddWall({100 + 16, 490}, {16, 32});
+TEST_F(RangedWeaponsTest, AShotBlockedByAWallSpendsNothingUntilTheWayIsClear) {
+    // The bullet's box would overlap the wall: nothing is fired, the
+    // cartridge stays and no cooldown starts; once the wall is gone the
+    // next pull of the trigger fires.
+    const grm::Handle wall = AddWall({100 + 16, 490}, {16, 32});
     RangedWeapons& weapon = Shooter(PistolStats);
+    Step(3);
+    EXPECT_TRUE(shots.empty());
+    EXPECT_TRUE(Bullets().empty());
+    EXPECT_EQ(weapon.GetMagazine(), 30);
+    EXPECT_LE(weapon.GetCooldown(), 0.0f);
+    world.DeleteEntity(wall);
+    Step();
     Step();
     EXPECT_EQ(shots.size(), 1u);
-    EXPECT_TRUE(Bullets().empty());
+    EXPECT_EQ(Bullets().size(), 1u);
     EXPECT_EQ(weapon.GetMagazine(), 29);
-    EXPECT_GT(weapon.GetCooldown(), 0.0f);
 }
 
 TEST_F(RangedWeaponsTest, AmmunitionAddsATenthOfTheMaximumReserve) {

@@ -117,6 +117,48 @@ TEST_F(WallAvoidanceTest, SideFeelerFindsAWallAtFortyFiveDegrees) {
     EXPECT_LT(force.y, 0.0f); // pushed down, out of the wall's lower face
 }
 
+TEST(WallAvoidanceForce, NeverPointsIntoTheWall) {
+    // A one-cell wall met head on (normal (-1, 0)) by the 32-unit feeler: past
+    // t = 24 the overshoot term no longer outweighs the heading term.
+    struct Case {
+        glm::vec2 direction;
+        float t;
+        glm::vec2 expected;
+    };
+    const float s = 0.70710678f;
+    const Case cases[] = {
+        {{1.0f, 0.0f}, 10.0f, {10.0f - 38.0f, 0.0f}}, // out of the wall, as built
+        {{1.0f, 0.0f}, 24.0f, {0.0f, 0.0f}},          // balanced
+        {{1.0f, 0.0f}, 30.0f, {0.0f, 0.0f}},          // would point into the wall: that part is dropped
+        {{s, s}, 30.0f, {0.0f, 30.0f * s}},           // at an angle: only the slide along the face stays
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 force = WallAvoidanceForce(c.direction, c.t, {-1.0f, 0.0f}, 32.0f, 16.0f);
+        ExpectNear(force, c.expected, "head-on or angled");
+        EXPECT_GE(glm::dot(force, glm::vec2(-1.0f, 0.0f)), 0.0f) << "t = " << c.t;
+    }
+}
+
+TEST_F(WallAvoidanceTest, ASideFeelerUsesItsOwnDirectionAndLength) {
+    // The +45 degree feeler (16 long) meets the wall's lower face at y = 110
+    // after t = 10 / sin 45; the force is along that feeler, with its overshoot.
+    Spawn({100.0f, 110.0f}, {64.0f, 16.0f}, kWall);
+    bool seen = false;
+    const glm::vec2 force = WallAvoidance(world, {100.0f, 100.0f}, {2.0f, 0.0f}, kFeelers, 1e6f, seen);
+    const float t = 10.0f / 0.70710678f;
+    ExpectNear(force, {10.0f, 10.0f - (16.0f - t + 64.0f)}, "side feeler's own ray");
+}
+
+TEST_F(WallAvoidanceTest, AFeelerStoppedByANonWallHandsOverToTheNext) {
+    // A mate straight ahead, a wall up and to the right within the side feeler.
+    Spawn({120.0f, 96.0f}, {16.0f, 16.0f}, 5); // an enemy
+    Spawn({100.0f, 110.0f}, {64.0f, 16.0f}, kWall);
+    bool seen = false;
+    const glm::vec2 force = WallAvoidance(world, {100.0f, 100.0f}, {2.0f, 0.0f}, kFeelers, 1e6f, seen);
+    EXPECT_TRUE(seen);
+    EXPECT_LT(force.y, 0.0f) << "pushed out of the wall's lower face";
+}
+
 TEST_F(WallAvoidanceTest, NonWallsOpenSpaceAndStandingStillGiveNoForce) {
     Spawn({120.0f, 96.0f}, {16.0f, 16.0f}, 4); // the player, not a wall
     bool seen = true;

@@ -294,6 +294,21 @@ TEST_F(Physics, RaycastSkipsTheOriginsCellAndFindsTheNearestHit) {
     EXPECT_FLOAT_EQ(t, 46.0f);
 }
 
+TEST_F(Physics, RaycastTieGoesToTheBoxFiledFirstInTheCell) {
+    // Two boxes stacked on the ray's line y = 8, both entered at x = 40
+    // (t = 32) in the same cell; created in either order.
+    for (bool lowerFirst : {true, false}) {
+        SCOPED_TRACE(lowerFirst);
+        Reset();
+        const glm::vec2 lower{40, 2}, upper{40, 8};
+        const Handle first = Add(lowerFirst ? lower : upper, {8, 6}, true);
+        Add(lowerFirst ? upper : lower, {8, 6}, true);
+        float t = -1.0f;
+        EXPECT_EQ(physics().Raycast({{8, 8}, {1, 0}}, 200.0f, t), Object(first).GetEntity());
+        EXPECT_FLOAT_EQ(t, 32.0f);
+    }
+}
+
 TEST_F(Physics, RaycastAllListsHitsCellByCellAlongTheWalk) {
     Handle long_ = Add({20, 40}, {30, 8}, true); // cells x 1..3, row 2
     Handle small = Add({40, 42}, {4, 4}, false); // cell (2, 2), filed after long_

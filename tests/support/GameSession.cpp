@@ -32,7 +32,11 @@ GameSession::~GameSession() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-bool GameSession::Frame() { return m_application->Frame(); }
+bool GameSession::Frame() {
+    const bool running = m_application->Frame();
+    if (m_afterFrame) m_afterFrame();
+    return running;
+}
 
 bool GameSession::Frames(int n) {
     for (int i = 0; i < n; ++i)

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class Player;
 class GameWorld;
@@ -43,6 +44,8 @@ public:
 
     // One frame of the real frame order; false once the game has ended.
     bool Frame();
+    // Called after every frame (a recorder, say); empty for none.
+    void SetAfterFrame(std::function<void()> hook) { m_afterFrame = std::move(hook); }
     // n frames (fewer if the game ends); returns whether it still runs.
     bool Frames(int n);
     // Frames until done() holds (checked after each frame), at most maxFrames;
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<grm::Application> m_application;
     uint32_t m_width;
     uint32_t m_height;
+    std::function<void()> m_afterFrame;
 };
 
 } // namespace test

@@ -104,6 +104,8 @@ public:
     template <class T>
     void SetPendingWorld(const std::string& levelName) { m_worlds.SetPendingWorld<T>(levelName); }
     void DestroyWorld() { m_worlds.DestroyWorld(); }
+    // Whether a world waits to replace the current one at the next frame.
+    bool HasPendingWorld() const { return m_worlds.HasPendingWorld(); }
 
     // Plays a sound file (see Core/Audio.h); extraInfo is always null.
     sound::Sound PlaySound(const std::string& path, void* extraInfo = nullptr);

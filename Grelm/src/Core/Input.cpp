@@ -146,10 +146,16 @@ void Input::UpdateGuiMouse() {
         m_guiClicked = WasPressed(m_controllerButtons[kButtonA]) || WasPressed(m_keys[KeyLeftMouse]);
         m_guiReleased = (m_controllerButtons[kButtonA] & ButtonReleased) || (m_keys[KeyLeftMouse] & ButtonReleased);
     }
+    // Played input has no mouse events: the button is down from the click's
+    // frame until the release's, as the events of the recorded run left it
+    // (a GUI button fires on the release, not a frame early on the click).
+    const bool playedDown = m_guiClicked || (m_playbackGuiHeld && !m_guiReleased);
+    if (m_playback) m_playbackGuiHeld = (m_playbackGuiHeld || m_guiClicked) && !m_guiReleased;
     if (!ImGui::GetCurrentContext()) return;
     ImGuiIO& io = ImGui::GetIO();
     io.MouseClicked[0] = m_guiClicked;
     io.MouseReleased[0] = m_guiReleased;
+    if (m_playback) io.MouseDown[0] = playedDown;
 }
 
 void Input::ApplyPlayback(const InputFrame& frame) {

@@ -119,6 +119,8 @@ private:
     const InputFrame* m_playback = nullptr;
     bool m_guiClicked = false;
     bool m_guiReleased = false;
+    // Played input: the GUI's left button is held from a click to its release.
+    bool m_playbackGuiHeld = false;
     std::array<float, 6> m_rawAxes{};
     bool m_controllerConnected = false;
     bool m_sdlReady = false;

@@ -48,9 +48,19 @@ private:
 // The seed of this run: the value given to SetRunSeed, or else the system
 // clock in milliseconds (read at the first call and kept). Never 0.
 uint32_t RunSeed();
-// Fixes the run's seed (tests, replays); 0 stands for XorShift32::kZeroSubstitute.
+// Fixes the run's seed (tests, replays) and starts the count of level loads
+// over; 0 stands for XorShift32::kZeroSubstitute.
 void SetRunSeed(uint32_t seed);
-// Forgets a fixed seed: the next RunSeed() reads the clock again.
+// Forgets a fixed seed: the next RunSeed() reads the clock again. The count
+// of level loads starts over.
 void ClearRunSeed();
+
+// The seed of one level load: the run's seed for the first load of the run
+// (loadIndex 0), and for later loads a number derived from both, so that a
+// level played again after a death rolls other numbers. Never 0.
+uint32_t LoadSeed(uint32_t runSeed, uint32_t loadIndex);
+// LoadSeed(RunSeed(), loads so far), counting this load. The same seed and
+// the same sequence of loads give the same seeds, so a run repeats exactly.
+uint32_t NextLoadSeed();
 
 } // namespace grm

@@ -92,7 +92,9 @@ public:
     // and returns the entity of the nearest box hit in the first cell that
     // has a hit in front of the origin, with its distance t in multiples of
     // the direction; the null handle when the walk leaves the cells within
-    // maxDistance.
+    // maxDistance. Of two boxes of that cell hit at the same distance, the
+    // one listed first in the cell wins: for boxes that never moved, the one
+    // created first (a moving box is filed again at the end of the list).
     Handle Raycast(const Ray2D& ray, float maxDistance, float& t) const;
     // The entities of every box hit along the walk, cell by cell (a box in
     // several cells is listed once per cell).
