@@ -9,6 +9,7 @@
 #include "screens/GameLoopState.h"
 #include "screens/HomeScreenState.h"
 #include "screens/PausedState.h"
+#include "world/LevelWatch.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,10 @@ class Game {
 public:
     static constexpr const char* LevelProjectPath = "./resources/MainLevel.ldtk";
 
-    Game();
+    // startLevel (--level): the first game starts there, skipping the home
+    // screen. watch (--watch): the level is rebuilt when the project file is
+    // saved (LevelWatch.h).
+    explicit Game(std::string startLevel = {}, bool watch = false);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -26,6 +30,7 @@ public:
     PausedState& Paused() { return m_paused; }
     GameLoopState& Loop() { return m_loop; }
     EndScreenState& End() { return m_end; }
+    LevelWatch& Watch() { return m_watch; }
     // The Application's description of the game: the level project and the two hooks.
     static grm::ApplicationDesc Describe(std::string levelProjectPath = LevelProjectPath);
 
@@ -34,9 +39,12 @@ public:
     // name and the current level's name.
     uint64_t HashState() const;
 
-    // Start hook, once at the end of engine start-up: checks the level
-    // project (throws ldtk::Error naming what is missing), builds the pause,
-    // end and home menus in that order and enters the home screen.
+    // Start hook, once at the end of engine start-up: completes the level
+    // project with the shipped "Level_UI" when it has none, checks it (throws
+    // ldtk::Error naming the file, the level and the problem; an unknown
+    // start level throws UnknownLevelError listing the playable levels),
+    // builds the pause, end and home menus in that order and enters the home
+    // screen, or with a start level goes straight to play.
     static void OnStart();
     // Per-frame hook after the world update; the game has nothing to do there.
     static void OnUpdate(float dt);
@@ -47,4 +55,5 @@ private:
     PausedState m_paused;
     GameLoopState m_loop;
     EndScreenState m_end;
+    LevelWatch m_watch;
 };

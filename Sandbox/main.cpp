@@ -1,7 +1,8 @@
 // Grelm's game: reads the command line, finds its resources, registers the
 // screens and runs the engine until the player quits. Exit codes: 0 after a
 // normal end (and --help, --version, SIGINT, SIGTERM), 1 when the game cannot
-// start or stops on an error, 2 for a bad command line.
+// start or stops on an error, 2 for a bad command line (also a --level the
+// project does not have).
 //
 // --seed N fixes the run's random numbers, --record FILE writes the run when
 // it ends (also after Escape, "Quit Game", SIGINT or SIGTERM), and --replay
@@ -17,6 +18,7 @@
 #include "run/QuitSignals.h"
 #include "run/Recorder.h"
 #include "run/Replay.h"
+#include "world/UnknownLevelError.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,9 +26,23 @@
 
 namespace {
 
-int Replay(const std::string& path) {
-    const ReplayResult result = ReplayRecording(grm::ReadRecording(path));
+std::string ProjectPath(const CommandLineOptions& options) {
+    return options.projectPath.empty() ? std::string(Game::LevelProjectPath) : options.projectPath;
+}
+
+int Replay(const CommandLineOptions& options) {
+    const std::string& path = options.replayPath;
+    grm::ApplicationDesc window;
+    ApplyCommandLine(options, window);
+    window.guiSettingsFile = GuiSettingsFile();
+    const ReplayResult result =
+        ReplayRecording(grm::ReadRecording(path), ProjectPath(options), options.startLevel,
+                        options.replayWindow ? grm::Platform::Window : grm::Platform::Headless, &window);
     grm::Log_Flush();
+    if (result.stoppedByViewer) {
+        std::printf("Replay %s: stopped by the viewer after %zu frames, all matching\n", path.c_str(), result.framesPlayed);
+        return 0;
+    }
     if (!result.Matched()) {
         std::fprintf(stderr, "Replay %s differs at %s\n", path.c_str(), result.message.c_str());
         return 1;
@@ -37,8 +53,8 @@ int Replay(const std::string& path) {
 
 int Play(const CommandLineOptions& options) {
     if (options.seed) grm::SetRunSeed(*options.seed);
-    Game game;
-    grm::ApplicationDesc desc = Game::Describe();
+    Game game(options.startLevel, options.watch);
+    grm::ApplicationDesc desc = Game::Describe(ProjectPath(options));
     ApplyCommandLine(options, desc);
     desc.guiSettingsFile = GuiSettingsFile();
     std::optional<Recorder> recorder;
@@ -83,9 +99,13 @@ int main(int argc, char** argv) {
     }
     InstallQuitSignals();
     try {
-        const int status = options.replayPath.empty() ? Play(options) : Replay(options.replayPath);
+        const int status = options.replayPath.empty() ? Play(options) : Replay(options);
         grm::Log_Flush();
         return status;
+    } catch (const UnknownLevelError& error) {
+        grm::Log_Flush();
+        std::fprintf(stderr, "%s: %s\n", GameName, error.what());
+        return 2;
     } catch (const grm::RecordingError& error) {
         grm::Log_Flush();
         std::fprintf(stderr, "%s\n", error.what());

@@ -1,7 +1,7 @@
 #pragma once
 // Replay: plays a recording back through a fresh headless game, with the
 // recorded seed and, frame by frame, the recorded dt and input, as fast as
-// the CPU allows, and compares the state hash after every frame with the
+// the CPU allows (or watched in the window), and compares the state hash after every frame with the
 // recorded one. Frames are counted from 0.
 #include "Core/Recording.h"
 #include "Game.h"
@@ -18,9 +18,17 @@ struct ReplayResult {
     // What differed, for the user: "frame 12: state hash ... , recorded ...".
     std::string message;
 
+    // Watched in the window: the viewer closed it before the end (not a difference).
+    bool stoppedByViewer = false;
+
     bool Matched() const { return !firstDifference.has_value(); }
 };
 
 // Runs the whole replay; the run's seed is left fixed to the recording's.
 // Throws what the game throws (a level project that cannot be read).
-ReplayResult ReplayRecording(const grm::Recording& recording, std::string levelProjectPath = Game::LevelProjectPath);
+// levelProjectPath and startLevel: the --project and --level the run was
+// recorded with. platform Window: watched in the window at the recorded pace
+// (ReplayViewer.h), with the same frames and hashes.
+ReplayResult ReplayRecording(const grm::Recording& recording, std::string levelProjectPath = Game::LevelProjectPath,
+                             std::string startLevel = {}, grm::Platform platform = grm::Platform::Headless,
+                             const grm::ApplicationDesc* window = nullptr);

@@ -7,6 +7,7 @@
 #include "characters/Player.h"
 #include "screens/PausedState.h"
 #include "world/GameWorld.h"
+#include "world/LevelWatch.h"
 
 void GameLoopState::Enter() {
     manager->StopMenuMusic();
@@ -20,6 +21,7 @@ void GameLoopState::Enter() {
 }
 
 bool GameLoopState::Update(float) {
+    if (m_watch) m_watch->Poll();
     if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(PausedState::Name);
     return true;
 }

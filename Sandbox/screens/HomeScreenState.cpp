@@ -5,7 +5,11 @@
 #include "Core/Services.h"
 #include "screens/GameLoopState.h"
 #include "screens/ScreenMenu.h"
+#include "ResourceManager/ResourceManager.h"
 #include "world/GameWorld.h"
+#include "world/LevelSequence.h"
+
+#include <utility>
 
 namespace {
 constexpr glm::vec2 WindowSize{150.0f, 200.0f};
@@ -24,7 +28,16 @@ void HomeScreenState::Enter() {
     EnterMenuScreen(m_menu, *manager);
 }
 
-void HomeScreenState::Exit() { grm::GetApplication().SetWorld<GameWorld>(GameWorld::FirstLevel); }
+void HomeScreenState::Exit() {
+    grm::Application& application = grm::GetApplication();
+    std::string level = std::exchange(m_startLevel, {});
+    if (level.empty()) {
+        level = GameWorld::FirstLevel;
+        if (const ldtk::World* project = grm::GetResourceManager().GetLevelProject(application.GetLevelResource()))
+            level = LevelSequence::Read(*project, application.GetLevelProjectPath()).FirstLevel();
+    }
+    application.SetWorld<GameWorld>(level);
+}
 
 bool HomeScreenState::Update(float) {
     if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(GameLoopState::Name);

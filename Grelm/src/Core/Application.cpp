@@ -196,6 +196,15 @@ void Application::UpdateWorld(float dt) {
     if (m_onUpdate) m_onUpdate(dt);
 }
 
+void Application::PumpWindowEvents() {
+    if (!m_running || !m_input) return;
+    // As in a played-back frame: events reach the window, and the input keeps
+    // the last frame's values.
+    m_input->SetPlayback(&m_lastInput);
+    m_input->Update();
+    m_input->SetPlayback(nullptr);
+}
+
 void Application::Quit() {
     if (m_window) m_window->closeRequested = true;
 }

@@ -31,10 +31,14 @@ public:
     // world would otherwise be replaced by the next level behind it).
     template <class T>
     void SetWorld(const std::string& levelName) {
+        SetWorld(levelName, std::make_unique<T>());
+    }
+    // The same with a world the caller built and prepared (not yet initialised).
+    void SetWorld(const std::string& levelName, std::unique_ptr<World> world) {
         DropPendingWorld();
         m_currentLevelName = levelName;
         DestroyWorld();
-        Install(std::make_unique<T>());
+        Install(std::move(world));
     }
 
     template <class T>
