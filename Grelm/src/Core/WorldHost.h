@@ -31,9 +31,13 @@ public:
     // world would otherwise be replaced by the next level behind it).
     template <class T>
     void SetWorld(const std::string& levelName) {
-        SetWorld(levelName, std::make_unique<T>());
+        DropPendingWorld();
+        m_currentLevelName = levelName;
+        DestroyWorld();
+        Install(std::make_unique<T>()); // built once the old world is gone
     }
-    // The same with a world the caller built and prepared (not yet initialised).
+    // The same with a world the caller built and prepared (not yet
+    // initialised); it exists alongside the old one until that is deleted.
     void SetWorld(const std::string& levelName, std::unique_ptr<World> world) {
         DropPendingWorld();
         m_currentLevelName = levelName;
