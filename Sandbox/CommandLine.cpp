@@ -111,6 +111,24 @@ const std::vector<OptionSpec>& Specs() {
          [](Options& o, std::string_view value) { return ApplyPath(o.recordPath, "record", value); }},
         {"replay", "FILE", "play a recording back without a window; exit 0 when every frame matches",
          [](Options& o, std::string_view value) { return ApplyPath(o.replayPath, "replay", value); }},
+        {"level", "NAME", "start the game in that level of the project (no home screen)",
+         [](Options& o, std::string_view value) {
+             if (value.empty()) return std::string("option '--level' needs a level name");
+             o.startLevel = value;
+             return std::string();
+         }},
+        {"project", "FILE", "play this LDtk level project instead of the shipped one (see docs/levels.md)",
+         [](Options& o, std::string_view value) { return ApplyPath(o.projectPath, "project", value); }},
+        {"watch", "", "rebuild the current level whenever the level project file is saved",
+         [](Options& o, std::string_view) {
+             o.watch = true;
+             return std::string();
+         }},
+        {"window", "", "with --replay: watch the recording in the window (space pauses, Escape quits)",
+         [](Options& o, std::string_view) {
+             o.replayWindow = true;
+             return std::string();
+         }},
         {"headless", "", "run without a window, GL context or sound device",
          [](Options& o, std::string_view) {
              o.headless = true;
@@ -214,7 +232,11 @@ CommandLineOptions ParseCommandLine(std::span<const char* const> args, const std
     if (!options.replayPath.empty()) {
         if (!options.recordPath.empty()) return Fail(program, "--replay and --record cannot be used together");
         if (options.seed) return Fail(program, "--replay takes its seed from the recording; drop --seed");
-        options.headless = true; // a replay never opens a window
+        if (options.watch) return Fail(program, "--replay and --watch cannot be used together");
+        if (options.replayWindow && options.headless) return Fail(program, "--window and --headless cannot be used together");
+        options.headless = !options.replayWindow; // a replay opens a window only with --window
+    } else if (options.replayWindow) {
+        return Fail(program, "--window needs --replay FILE");
     }
     if (options.action == Options::Action::PrintHelp) options.text = HelpText(program, resourcePlaces);
     if (options.action == Options::Action::PrintVersion) options.text = "Grelm " + version + "\n";

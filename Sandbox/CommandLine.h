@@ -41,6 +41,14 @@ struct CommandLineOptions {
     // engine chooses from the graphics driver.
     std::optional<int> msaaSamples;
     std::optional<int> renderScalePercent;
+    // --level NAME: the first game starts in that level (no home screen).
+    std::string startLevel;
+    // --project FILE: the level project to play instead of the shipped one (absolute).
+    std::string projectPath;
+    // --watch: rebuild the current level when the project file is saved.
+    bool watch = false;
+    // --window with --replay: watch the recording in the window.
+    bool replayWindow = false;
 };
 
 // The window sizes --windowed accepts, in pixels per side.

@@ -1,5 +1,5 @@
 #pragma once
-// Game: the four screens and the state manager that switches between them,
+// Game: the five screens and the state manager that switches between them,
 // owned together for one run of the game (main creates one; each test
 // creates its own). The constructor registers the screens and makes the home
 // screen current; the Application is then built with Describe() and States().
@@ -10,6 +10,7 @@
 #include "screens/HomeScreenState.h"
 #include "screens/OptionsScreenState.h"
 #include "screens/PausedState.h"
+#include "world/LevelWatch.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,10 @@ class Game {
 public:
     static constexpr const char* LevelProjectPath = "./resources/MainLevel.ldtk";
 
-    Game();
+    // startLevel (--level): the first game starts there, skipping the home
+    // screen. watch (--watch): the level is rebuilt when the project file is
+    // saved (LevelWatch.h).
+    explicit Game(std::string startLevel = {}, bool watch = false);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -28,6 +32,7 @@ public:
     GameLoopState& Loop() { return m_loop; }
     EndScreenState& End() { return m_end; }
     OptionsScreenState& Options() { return m_options; }
+    LevelWatch& Watch() { return m_watch; }
     // The Application's description of the game: the level project and the two hooks.
     static grm::ApplicationDesc Describe(std::string levelProjectPath = LevelProjectPath);
 
@@ -36,10 +41,13 @@ public:
     // name and the current level's name.
     uint64_t HashState() const;
 
-    // Start hook, once at the end of engine start-up: checks the level
-    // project (throws ldtk::Error naming what is missing), builds the pause,
-    // end and home menus in that order, then the options menu (which applies
-    // the volumes and key bindings), and enters the home screen.
+    // Start hook, once at the end of engine start-up: completes the level
+    // project with the shipped "Level_UI" when it has none, checks it (throws
+    // ldtk::Error naming the file, the level and the problem; an unknown
+    // start level throws UnknownLevelError listing the playable levels),
+    // builds the pause, end and home menus in that order, then the options
+    // menu (which applies the volumes and key bindings), and enters the home
+    // screen, or with a start level goes straight to play.
     static void OnStart();
     // Per-frame hook after the world update; the game has nothing to do there.
     static void OnUpdate(float dt);
@@ -51,4 +59,5 @@ private:
     GameLoopState m_loop;
     EndScreenState m_end;
     OptionsScreenState m_options;
+    LevelWatch m_watch;
 };

@@ -1,7 +1,8 @@
 // Grelm's game: reads the command line, finds its resources, registers the
 // screens and runs the engine until the player quits. Exit codes: 0 after a
 // normal end (and --help, --version, SIGINT, SIGTERM), 1 when the game cannot
-// start or stops on an error, 2 for a bad command line.
+// start or stops on an error, 2 for a bad command line (also a --level the
+// project does not have).
 //
 // --seed N fixes the run's random numbers, --record FILE writes the run as it
 // goes and puts the file in place when it ends (also after Escape, "Quit
@@ -24,6 +25,7 @@
 #include "run/Recorder.h"
 #include "run/RecordingIdentity.h"
 #include "run/Replay.h"
+#include "world/UnknownLevelError.h"
 
 #include <cstdio>
 #include <exception>
@@ -31,19 +33,33 @@
 
 namespace {
 
-int Replay(const std::string& path) {
+std::string ProjectPath(const CommandLineOptions& options) {
+    return options.projectPath.empty() ? std::string(Game::LevelProjectPath) : options.projectPath;
+}
+
+int Replay(const CommandLineOptions& options) {
+    const std::string& path = options.replayPath;
     grm::RecordingReader reader(path);
-    const std::string levelProjectPath = Game::LevelProjectPath;
+    const std::string levelProjectPath = ProjectPath(options);
     if (std::string other = CompareRecordingIdentity(reader.Header(), levelProjectPath); !other.empty())
         throw grm::RecordingError("Recording " + path + ": " + other);
     if (!reader.Finished()) {
         std::fprintf(stderr, "Recording %s: unfinished (the run that wrote it stopped early); replaying its %llu whole frames\n",
                      path.c_str(), static_cast<unsigned long long>(reader.FrameCount()));
     }
-    const ReplayResult result = ReplayRecording(reader, levelProjectPath);
+    grm::ApplicationDesc window;
+    ApplyCommandLine(options, window);
+    window.guiSettingsFile = GuiSettingsFile();
+    const ReplayResult result =
+        ReplayRecording(reader, {levelProjectPath, options.startLevel,
+                                 options.replayWindow ? grm::Platform::Window : grm::Platform::Headless, &window});
     grm::Log_Flush();
     if (result.stopped) {
         std::printf("Replay %s: stopped by a signal after %zu frames, all matching\n", path.c_str(), result.framesPlayed);
+        return 0;
+    }
+    if (result.stoppedByViewer) {
+        std::printf("Replay %s: stopped by the viewer after %zu frames, all matching\n", path.c_str(), result.framesPlayed);
         return 0;
     }
     if (!result.Matched()) {
@@ -56,10 +72,10 @@ int Replay(const std::string& path) {
 
 int Play(const CommandLineOptions& options) {
     if (options.seed) grm::SetRunSeed(*options.seed);
-    Game game;
+    Game game(options.startLevel, options.watch);
     const std::filesystem::path settingsPath = SettingsFile();
     const grm::Settings fromFile = settingsPath.empty() ? grm::Settings() : grm::LoadSettings(settingsPath).settings;
-    grm::ApplicationDesc desc = Game::Describe();
+    grm::ApplicationDesc desc = Game::Describe(ProjectPath(options));
     desc.fullscreen = fromFile.fullscreen;
     desc.width = fromFile.windowWidth;
     desc.height = fromFile.windowHeight;
@@ -119,9 +135,13 @@ int main(int argc, char** argv) {
     }
     InstallQuitSignals();
     try {
-        const int status = options.replayPath.empty() ? Play(options) : Replay(options.replayPath);
+        const int status = options.replayPath.empty() ? Play(options) : Replay(options);
         grm::Log_Flush();
         return status;
+    } catch (const UnknownLevelError& error) {
+        grm::Log_Flush();
+        std::fprintf(stderr, "%s: %s\n", GameName, error.what());
+        return 2;
     } catch (const grm::RecordingError& error) {
         grm::Log_Flush();
         std::fprintf(stderr, "%s\n", error.what());

@@ -1,8 +1,9 @@
 #pragma once
 // Replay: plays a recording back through a fresh headless game, with the
 // recorded seed and, frame by frame, the recorded dt and input, as fast as
-// the CPU allows (until SIGINT or SIGTERM), and compares the state hash after every frame with the
-// recorded one. Frames are counted from 0.
+// the CPU allows (until SIGINT or SIGTERM; or watched in the window), and
+// compares the state hash after every frame with the recorded one. Frames are
+// counted from 0.
 #include "Core/Recording.h"
 #include "Game.h"
 
@@ -20,12 +21,25 @@ struct ReplayResult {
     // SIGINT or SIGTERM ended the replay after framesPlayed frames.
     bool stopped = false;
 
+    // Watched in the window: the viewer closed it before the end (not a difference).
+    bool stoppedByViewer = false;
+
     bool Matched() const { return !firstDifference.has_value(); }
 };
 
 // Runs the whole replay; the run's seed is left fixed to the recording's.
 // Throws what the game throws (a level project that cannot be read).
-ReplayResult ReplayRecording(const grm::Recording& recording, std::string levelProjectPath = Game::LevelProjectPath);
+// How the recorded run was started, and where it is played back.
+struct ReplaySetup {
+    // The --project and --level the run was recorded with.
+    std::string levelProjectPath = Game::LevelProjectPath;
+    std::string startLevel;
+    // Window: watched in the window at the recorded pace (ReplayViewer.h),
+    // with the same frames and hashes; `window` gives its size and files.
+    grm::Platform platform = grm::Platform::Headless;
+    const grm::ApplicationDesc* window = nullptr;
+};
+ReplayResult ReplayRecording(const grm::Recording& recording, const ReplaySetup& setup = {});
 // The same, reading the frames one by one as they are played (a file of any
 // length in bounded memory); throws grm::RecordingError for a damaged frame.
-ReplayResult ReplayRecording(grm::RecordingReader& reader, std::string levelProjectPath = Game::LevelProjectPath);
+ReplayResult ReplayRecording(grm::RecordingReader& reader, const ReplaySetup& setup = {});

@@ -7,6 +7,7 @@
 #include "characters/Player.h"
 #include "screens/PausedState.h"
 #include "world/GameWorld.h"
+#include "world/LevelWatch.h"
 
 void GameLoopState::Enter() {
     grm::GetInput().pauseOnFocusLoss = true;
@@ -23,6 +24,7 @@ void GameLoopState::Enter() {
 void GameLoopState::Exit() { grm::GetInput().pauseOnFocusLoss = false; }
 
 bool GameLoopState::Update(float) {
+    if (m_watch) m_watch->Poll();
     if (grm::Input::WasPressed(grm::GetInput().screenKey)) manager->ChangeState(PausedState::Name);
     return true;
 }

@@ -6,7 +6,11 @@
 #include "screens/GameLoopState.h"
 #include "screens/OptionsScreenState.h"
 #include "screens/ScreenMenu.h"
+#include "ResourceManager/ResourceManager.h"
 #include "world/GameWorld.h"
+#include "world/LevelSequence.h"
+
+#include <utility>
 
 namespace {
 constexpr glm::vec2 WindowSize{150.0f, 200.0f};
@@ -30,7 +34,14 @@ void HomeScreenState::Exit() {
     // Only play gets the first level; the options keep the empty world.
     const grm::GameStates* next = manager->GetEntering();
     if (next && next->name == OptionsScreenState::Name) return;
-    grm::GetApplication().SetWorld<GameWorld>(GameWorld::FirstLevel);
+    grm::Application& application = grm::GetApplication();
+    std::string level = std::exchange(m_startLevel, {});
+    if (level.empty()) {
+        level = GameWorld::FirstLevel;
+        if (const ldtk::World* project = grm::GetResourceManager().GetLevelProject(application.GetLevelResource()))
+            level = LevelSequence::Read(*project, application.GetLevelProjectPath()).FirstLevel();
+    }
+    application.SetWorld<GameWorld>(level);
 }
 
 bool HomeScreenState::Update(float) {

@@ -133,6 +133,18 @@ std::string RangedWeapons::GetMagazineText() const { return "Ammo in mag: " + st
 
 std::string RangedWeapons::GetReserveText() const { return "total Ammo: " + std::to_string(reserve); }
 
+RangedWeaponStats RangedWeapons::GetStats() const {
+    return {range,       fireInterval, maxReserve,     magazineSize, reloadTime,
+            bulletSpeed, bulletDamage, bulletLifetime, kind,         explosionRadius};
+}
+
+void RangedWeapons::SetAmmunition(int newMagazine, int newReserve) {
+    magazine = std::clamp(newMagazine, 0, magazineSize);
+    reserve = std::clamp(newReserve, 0, maxReserve);
+    reloading = false;
+    reloadTimer = 0.0f;
+}
+
 void RangedWeapons::Configure(const RangedWeaponStats& stats) {
     range = stats.range;
     fireInterval = stats.fireInterval;

@@ -50,6 +50,13 @@ public:
                    float bulletSpeed, float bulletDamage, float bulletLifetime, int kind, float explosionRadius);
     // Adds maxReserve x fraction (truncated) to the reserve, at most up to maxReserve.
     void AddAmmo(float fraction);
+    // The weapon's numbers as Configure takes them.
+    RangedWeaponStats GetStats() const;
+    // Sets the magazine and the reserve (each clamped to its size), ending a
+    // reload: the weapon carried into a reloaded level.
+    void SetAmmunition(int newMagazine, int newReserve);
+    // Shows a model already loaded (the carried weapon's).
+    void UseModel(const grm::Model* model) { m_model = model; }
 
     int GetMagazine() const { return magazine; }
     int GetMagazineSize() const { return magazineSize; }

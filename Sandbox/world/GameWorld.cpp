@@ -18,6 +18,8 @@
 #include "pickups/RpgPickUp.h"
 #include "pickups/ShotgunPickUp.h"
 #include "pickups/SniperPickUp.h"
+#include "world/LevelCheck.h"
+#include "world/LevelSequence.h"
 #include "world/Objective.h"
 #include "world/Wall.h"
 
@@ -30,27 +32,14 @@ namespace {
 
 constexpr glm::vec2 DescriptionSize{16.0f, 16.0f}; // replaced by each instance's own size
 
-// The level sequence: where each level's objectives lead.
-struct NextLevel {
-    const char* level;
-    const char* next;
+// The reinforcement rules of each "reinforcements" value: those of the level named.
+struct ReinforcementKind {
+    const char* kind;
+    const char* rulesOf;
 };
-constexpr NextLevel LevelSequence[] = {{"Level_0", "Level_1"}, {"Level_1", "Level_2"}};
-
-// Per-level rules, by exact level name; other levels keep the defaults.
-struct LevelSettings {
-    const char* level;
-    bool dark; // no scene lights; the player carries a light
-};
-constexpr LevelSettings LevelTable[] = {{"Level_0", false}, {"Level_1", true}, {"Level_2", false}};
+constexpr ReinforcementKind ReinforcementKinds[] = {{"none", "Level_0"}, {"near", "Level_1"}, {"far", "Level_2"}};
 
 } // namespace
-
-std::string GameWorld::NextLevelOf(const std::string& levelName) {
-    for (const NextLevel& step : LevelSequence)
-        if (levelName == step.level) return step.next;
-    return Objective::NoNextLevel;
-}
 
 glm::vec2 GameWorld::WallRunPosition(int cx0, int cy, int cHei, int g) {
     return {float(cx0 * g), float((cHei - 1 - cy) * g)};
@@ -83,13 +72,18 @@ void GameWorld::Init(grm::Handle levelResource, std::string levelName, unsigned 
 }
 
 void GameWorld::Load(const std::string& levelName) {
+    const ldtk::World* project = grm::GetResourceManager().GetLevelProject(m_levelResource);
+    if (!project) throw ldtk::Error("GameWorld: no level project is loaded for level \"" + levelName + "\"");
+    CheckPlayerInside(project->getLevel(levelName), "level project");
+    const LevelRules rules = LevelSequence::RulesOf(*project, levelName);
     SpawnWalls(WallsLayer, {{}, DescriptionSize, "Wall", true, EntityType_Wall}, WallValueIndex);
     Player* player = LoadPlayer();
     if (!player) return;
+    if (m_carry) m_carry->GiveTo(*player);
     LoadPickUps();
-    LoadObjectives(levelName);
-    LoadEnemies(player->GetHandle(), levelName);
-    ApplyLevelSettings(levelName, *player);
+    LoadObjectives(rules);
+    LoadEnemies(player->GetHandle(), rules);
+    ApplyLevelSettings(rules, *player);
 }
 
 const ldtk::Layer& GameWorld::GetLayer(const std::string& layerName) const {
@@ -156,14 +150,14 @@ void GameWorld::LoadPickUps() {
     SpawnFromLayer<RpgPickUp>(EntitiesLayer, description("RpgPickUp"));
 }
 
-void GameWorld::LoadObjectives(const std::string& levelName) {
-    const std::string next = NextLevelOf(levelName);
+void GameWorld::LoadObjectives(const LevelRules& rules) {
+    const std::string next = rules.next.empty() ? std::string(Objective::NoNextLevel) : rules.next;
     for (grm::Handle handle :
          SpawnFromLayer<Objective>(EntitiesLayer, {{}, DescriptionSize, "Objective", false, EntityType_Objective}))
         static_cast<Objective*>(GetEntity(handle))->SetNextLevel(next);
 }
 
-void GameWorld::LoadEnemies(grm::Handle player, const std::string& levelName) {
+void GameWorld::LoadEnemies(grm::Handle player, const LevelRules& levelRules) {
     std::vector<grm::Handle> handles;
     for (const char* kind : {"Enemy", "RangedEnemy", "EnemyNoWander"}) {
         const std::vector<grm::Handle> ofKind =
@@ -173,18 +167,17 @@ void GameWorld::LoadEnemies(grm::Handle player, const std::string& levelName) {
     m_enemyManager = std::make_unique<EnemyManager>(*this);
     // Each load rolls its own numbers: a level played again differs.
     m_enemyManager->Init(grm::NextLoadSeed(), std::move(handles), player);
-    if (const ReinforcementRules* rules = ReinforcementRulesFor(levelName))
+    const char* rulesOf = nullptr;
+    for (const ReinforcementKind& kind : ReinforcementKinds)
+        if (levelRules.reinforcements == kind.kind) rulesOf = kind.rulesOf;
+    if (const ReinforcementRules* rules = rulesOf ? ReinforcementRulesFor(rulesOf) : nullptr)
         m_enemyManager->ConfigureSpawning(rules->enabled, rules->distance, rules->chance, rules->maximum, rules->spread);
 }
 
-void GameWorld::ApplyLevelSettings(const std::string& levelName, Player& player) {
-    for (const LevelSettings& settings : LevelTable) {
-        if (levelName != settings.level) continue;
-        if (settings.dark) {
-            player.SetLight(true);
-            m_darkLevel = true;
-        }
-    }
+void GameWorld::ApplyLevelSettings(const LevelRules& rules, Player& player) {
+    if (!rules.dark) return;
+    player.SetLight(true);
+    m_darkLevel = true;
 }
 
 void GameWorld::Render() {

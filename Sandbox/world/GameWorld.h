@@ -3,8 +3,9 @@
 // home screen's Exit, or an objective's SetPendingWorld) and calls Init with
 // the level's name; Init populates the level from the level project: wall
 // runs from the "Walls" layer, then the player, the weapon pick-ups and the
-// objectives from the "Entities" layer, then the level's own settings (the
-// dark "Level_1"). Each frame it updates like any world and renders its
+// objectives from the "Entities" layer, then the level's own rules
+// (LevelSequence.h: where its objectives lead, dark, reinforcements). A
+// player lying outside the level is refused (ldtk::Error). Each frame it updates like any world and renders its
 // entities, the floor slab and, unless the level is dark, two directional
 // lights.
 //
@@ -12,10 +13,12 @@
 // bottom edge of the layer grid (LDtk's y runs down). Entity boxes are placed
 // by their top-left corner on the top-left corner of their grid cell.
 #include "World/World.h"
+#include "world/PlayerCarry.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +28,11 @@ class Layer;
 
 class Player;
 class EnemyManager;
+struct LevelRules;
 
 class GameWorld : public grm::World {
 public:
-    // The played levels, in the order the objectives lead through them.
+    // The first level of a project played by level names.
     static constexpr const char* FirstLevel = "Level_0";
     static constexpr const char* PlayerName = "Player";
     static constexpr const char* WallsLayer = "Walls";
@@ -60,13 +64,14 @@ public:
     // Entities, then the floor and (unless dark) the two scene lights.
     void Render() override;
 
+    // Before Init: the loaded player takes over this state (a level rebuilt
+    // from a saved project keeps the player's health and weapon).
+    void CarryPlayer(PlayerCarry carry) { m_carry = std::move(carry); }
+
     // Set by Init for levels without scene lights ("Level_1").
     bool IsDarkLevel() const { return m_darkLevel; }
     // The level's enemy manager, created with the enemies; nullptr before.
     EnemyManager* GetEnemyManager() const { return m_enemyManager.get(); }
-
-    // The level that objectives of levelName lead to, or "None" for the last.
-    static std::string NextLevelOf(const std::string& levelName);
 
     // Box of a wall run over cells cx0..cx1 of grid row cy (top row 0) of a
     // layer cHei cells high with g-pixel cells: lower-left corner and size.
@@ -87,12 +92,13 @@ private:
     // The level's single player, or nullptr (with a message) for none or several.
     Player* LoadPlayer();
     void LoadPickUps();
-    void LoadObjectives(const std::string& levelName);
+    void LoadObjectives(const LevelRules& rules);
     // The level's enemies, handed to a new enemy manager with the level's
     // reinforcement rules.
-    void LoadEnemies(grm::Handle player, const std::string& levelName);
-    void ApplyLevelSettings(const std::string& levelName, Player& player);
+    void LoadEnemies(grm::Handle player, const LevelRules& rules);
+    void ApplyLevelSettings(const LevelRules& rules, Player& player);
 
     bool m_darkLevel = false;
     std::unique_ptr<EnemyManager> m_enemyManager;
+    std::optional<PlayerCarry> m_carry;
 };

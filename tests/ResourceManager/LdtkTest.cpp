@@ -271,3 +271,68 @@ TEST(Ldtk, AFailedLoadKeepsThePreviousProject) {
 }
 
 } // namespace
+
+namespace {
+TEST(Ldtk, ExternalLevelFilesMustLieInsideTheProjectFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = test::OutputPath("ldtk_external_inside");
+    fs::remove_all(root);
+    fs::create_directories(root / "project" / "levels");
+    json level = ValidProject()["levels"][0];
+    WriteText((root / "outside.ldtkl").string(), level.dump());
+    WriteText((root / "project" / "levels" / "inside.ldtkl").string(), level.dump());
+    fs::create_symlink(root / "outside.ldtkl", root / "project" / "link.ldtkl");
+
+    struct Case {
+        const char* relPath;
+        bool accepted;
+    } cases[] = {
+        {"levels/inside.ldtkl", true},
+        {"levels/../levels/inside.ldtkl", true},
+        {"../outside.ldtkl", false},
+        {"levels/../../outside.ldtkl", false},
+        {"link.ldtkl", false}, // a link out of the folder
+        {"/etc/passwd", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        json project = ValidProject();
+        project["levels"][0]["layerInstances"] = nullptr;
+        project["levels"][0]["externalRelPath"] = c.relPath;
+        const std::string path = (root / "project" / "Project.ldtk").string();
+        WriteText(path, project.dump());
+        const std::string error = ErrorOf([&] { ldtk::World().loadFromFile(path); });
+        if (c.accepted) {
+            EXPECT_EQ(error, "") << c.relPath;
+        } else {
+            EXPECT_EQ(error, "LDtkLoader exception (in ldtk::World::loadFromFile): " + path +
+                                 ": levels[0].externalRelPath: \"" + c.relPath + "\" lies outside the project's folder")
+                << c.relPath;
+        }
+    }
+}
+
+TEST(Ldtk, LevelFieldsKeepBoolAndStringValues) {
+    json project = ValidProject();
+    project["defs"]["levelFields"] = json::array({{{"identifier", "first"}}, {{"identifier", "next"}}, {{"identifier", "size"}}});
+    project["levels"][0]["fieldInstances"] = json::parse(R"([
+        {"__identifier": "first", "__type": "Bool", "__value": true},
+        {"__identifier": "next", "__type": "String", "__value": null},
+        {"__identifier": "size", "__type": "Int", "__value": 3}])");
+    ldtk::World world;
+    world.loadFromMemory(project.dump());
+    EXPECT_EQ(world.levelFieldNames(), (std::vector<std::string>{"first", "next", "size"}));
+    const ldtk::Level& level = world.getLevel("Level_0");
+    ASSERT_NE(level.getField("first"), nullptr);
+    EXPECT_FALSE(level.getField("first")->isNull);
+    EXPECT_TRUE(level.getField("first")->boolValue);
+    EXPECT_TRUE(level.getField("next")->isNull);
+    EXPECT_TRUE(level.getField("size")->isNull); // kept by type only
+    EXPECT_EQ(level.getField("dark"), nullptr);
+
+    project["levels"][0]["fieldInstances"][0]["__value"] = "yes";
+    EXPECT_EQ(ErrorOf([&] { ldtk::World().loadFromMemory(project.dump()); }),
+              "LDtkLoader exception (in ldtk::World::loadFromMemory): <memory>: "
+              "levels[0].fieldInstances[0].__value: expected a boolean, found string");
+}
+} // namespace

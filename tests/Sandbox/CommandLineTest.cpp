@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,36 @@ TEST(CommandLine, ErrorsNameTheProblemAndPointToHelp) {
     };
     for (const Case& c : cases) {
         CommandLineOptions options = Parse(c.args);
+        EXPECT_EQ(options.action, Action::Error) << c.message;
+        EXPECT_EQ(options.text, std::string(c.message) + "\nTry 'grelm --help' for more information.\n");
+    }
+}
+
+TEST(CommandLine, LevelOptions) {
+    CommandLineOptions options = Parse({"--level", "Level_2", "--project", "my.ldtk", "--watch"});
+    ASSERT_EQ(options.action, Action::Run) << options.text;
+    EXPECT_EQ(options.startLevel, "Level_2");
+    EXPECT_TRUE(std::filesystem::path(options.projectPath).is_absolute());
+    EXPECT_EQ(std::filesystem::path(options.projectPath).filename(), "my.ldtk");
+    EXPECT_TRUE(options.watch);
+
+    options = Parse({"--replay", "run.rec", "--window", "--windowed", "640x360"});
+    ASSERT_EQ(options.action, Action::Run) << options.text;
+    EXPECT_TRUE(options.replayWindow);
+    EXPECT_FALSE(options.headless) << "watched in the window";
+
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--level="}, "grelm: option '--level' needs a level name"},
+        {{"--project", ""}, "grelm: option '--project' needs a file name"},
+        {{"--window"}, "grelm: --window needs --replay FILE"},
+        {{"--replay", "r", "--watch"}, "grelm: --replay and --watch cannot be used together"},
+        {{"--replay", "r", "--window", "--headless"}, "grelm: --window and --headless cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        options = Parse(c.args);
         EXPECT_EQ(options.action, Action::Error) << c.message;
         EXPECT_EQ(options.text, std::string(c.message) + "\nTry 'grelm --help' for more information.\n");
     }

@@ -147,7 +147,7 @@ void ExpectARunEndingInAQuitReplays(const std::function<void(test::GameSession&)
     }
     const grm::Recording& recording = recorder.GetRecording();
     ASSERT_GT(recording.frames.size(), 20u);
-    const ReplayResult result = ReplayRecording(recording, test::LevelFixture("sequence"));
+    const ReplayResult result = ReplayRecording(recording, {test::LevelFixture("sequence")});
     EXPECT_TRUE(result.Matched()) << result.message;
     EXPECT_EQ(result.framesPlayed, recording.frames.size()) << "every frame, the last one included";
     grm::ClearRunSeed();

@@ -42,7 +42,7 @@ TEST(Replay, ARecordingReplayedTwiceMatchesOnEveryFrame) {
     ASSERT_EQ(recording.frames.size(), RecordedFrames);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        const ReplayResult result = ReplayRecording(recording, test::ShippedLevels);
+        const ReplayResult result = ReplayRecording(recording, {test::ShippedLevels});
         EXPECT_TRUE(result.Matched()) << result.message;
         EXPECT_EQ(result.framesPlayed, recording.frames.size());
     }
@@ -57,7 +57,7 @@ TEST(Replay, AFileWrittenAsTheRunGoesReplaysFrameByFrame) {
     grm::WriteRecording(path, recording);
     grm::RecordingReader reader(path);
     ASSERT_EQ(reader.FrameCount(), recording.frames.size());
-    const ReplayResult result = ReplayRecording(reader, test::ShippedLevels);
+    const ReplayResult result = ReplayRecording(reader, {test::ShippedLevels});
     EXPECT_TRUE(result.Matched()) << result.message;
     EXPECT_EQ(result.framesPlayed, recording.frames.size());
     grm::ClearRunSeed();
@@ -88,7 +88,7 @@ TEST(Replay, OneFrameWithOtherInputIsNamed) {
         }
     ASSERT_NE(altered, 0u) << "the autopilot never walked in the second half";
     recording.frames[altered].input.move = -recording.frames[altered].input.move;
-    const ReplayResult result = ReplayRecording(recording, test::ShippedLevels);
+    const ReplayResult result = ReplayRecording(recording, {test::ShippedLevels});
     ASSERT_FALSE(result.Matched());
     EXPECT_EQ(*result.firstDifference, altered) << result.message;
     EXPECT_NE(result.message.find("frame " + std::to_string(altered)), std::string::npos) << result.message;
@@ -96,7 +96,7 @@ TEST(Replay, OneFrameWithOtherInputIsNamed) {
     // Another seed is another game: it parts from the recording early.
     grm::Recording otherSeed = AutopilotRecording();
     otherSeed.seed += 1;
-    EXPECT_FALSE(ReplayRecording(otherSeed, test::ShippedLevels).Matched());
+    EXPECT_FALSE(ReplayRecording(otherSeed, {test::ShippedLevels}).Matched());
     grm::ClearRunSeed();
 }
 

@@ -158,7 +158,6 @@ TEST(Screens, AMissingLevelOrLayerStopsTheStart) {
         return path;
     };
     const std::tuple<std::string, std::string, std::string> cases[] = {
-        {"Level_UI", "", "LDtkLoader exception (in ldtk::World::getLevel): level \"Level_UI\" not found"},
         {"Level_2", "", "LDtkLoader exception (in ldtk::World::getLevel): level \"Level_2\" not found"},
         {"Level_1", "Walls",
          "LDtkLoader exception (in ldtk::Level::getLayer): layer \"Walls\" not found in level \"Level_1\""},
@@ -173,6 +172,10 @@ TEST(Screens, AMissingLevelOrLayerStopsTheStart) {
             EXPECT_EQ(error.what(), message);
         }
     }
+    // A project without the menus' level borrows the shipped one's.
+    test::GameSession game(without("Level_UI", ""));
+    EXPECT_EQ(game.CurrentState(), "HomeScreenState");
+    EXPECT_EQ(game.App().GetCurrentLevelName(), "Level_UI");
 }
 
 } // namespace

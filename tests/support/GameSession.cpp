@@ -13,8 +13,9 @@
 
 namespace test {
 
-GameSession::GameSession(std::string levelProjectPath, uint32_t width, uint32_t height, grm::Platform platform)
-    : m_game(std::make_unique<Game>()), m_width(width), m_height(height) {
+GameSession::GameSession(std::string levelProjectPath, uint32_t width, uint32_t height, grm::Platform platform,
+                         std::string startLevel, bool watch)
+    : m_game(std::make_unique<Game>(std::move(startLevel), watch)), m_width(width), m_height(height) {
     grm::ApplicationDesc desc = Game::Describe(std::move(levelProjectPath));
     desc.platform = platform;
     desc.width = width;

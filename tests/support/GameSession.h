@@ -36,8 +36,11 @@ public:
 
     // platform Window draws through the real GL path (render tests, on SDL's
     // offscreen driver); Headless needs no GPU.
+    // startLevel: as --level (the first game starts there, no home screen);
+    // watch: as --watch (the level is rebuilt when the project is saved).
     explicit GameSession(std::string levelProjectPath = Game::LevelProjectPath, uint32_t width = 1920,
-                         uint32_t height = 1080, grm::Platform platform = grm::Platform::Headless);
+                         uint32_t height = 1080, grm::Platform platform = grm::Platform::Headless,
+                         std::string startLevel = {}, bool watch = false);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -23,7 +23,9 @@
 #include "screens/PausedState.h"
 #include "weapons/Bullet.h"
 #include "weapons/RangedWeapons.h"
+#include "ResourceManager/ResourceManager.h"
 #include "world/GameWorld.h"
+#include "world/LevelSequence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,13 @@
 namespace {
 
 constexpr const char* StartButton = "Start Game";
+
+// Whether the level's objectives end the game (the project's last level).
+bool EndsTheGame(const grm::Application& application, const std::string& levelName) {
+    const ldtk::World* project = grm::GetResourceManager().GetLevelProject(application.GetLevelResource());
+    return project && LevelSequence::RulesOf(*project, levelName).next.empty();
+}
+
 constexpr float LastLevelReach = 6.0f; // the player's box this near an objective box touched it
 
 uint64_t Key(grm::Handle handle) { return (uint64_t(handle.index) << 32) | handle.uid; }
@@ -528,7 +537,7 @@ void Autopilot::Observe() {
     if (AtEndScreen()) {
         if (m_result.ending == "limit") {
             bool touching = false;
-            if (m_playerSeen && m_levelName == "Level_2" && m_world)
+            if (m_playerSeen && m_world && EndsTheGame(m_application, m_levelName))
                 for (const auto& [low, high] : m_lastObjectives)
                     touching = touching || (m_playerMin.x <= high.x + LastLevelReach && low.x <= m_playerMax.x + LastLevelReach &&
                                             m_playerMin.y <= high.y + LastLevelReach && low.y <= m_playerMax.y + LastLevelReach);

@@ -6,7 +6,10 @@
 // the game. Exit code: 0 when the last objective was reached, 1 otherwise,
 // 2 for a wrong command line.
 //
-//   grelm-autoplay --seed N [--record FILE] [--max-frames M]
+//   grelm-autoplay --seed N [--record FILE] [--max-frames M] [--project FILE]
+//
+// --project plays another level project (see docs/levels.md) from its first
+// level to the objective that ends the game.
 #include "Autopilot.h"
 #include "Core/Log.h"
 #include "run/QuitSignals.h"
@@ -28,7 +31,7 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: grelm-autoplay --seed N [--record FILE] [--max-frames M]\n";
+constexpr const char* Usage = "usage: grelm-autoplay --seed N [--record FILE] [--max-frames M] [--project FILE]\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
             seed = parsed;
         } else if (option == "--max-frames" && ok) {
             ok = ParseNumber(value, options.maxFrames) && options.maxFrames > 0;
+        } else if (option == "--project" && ok) {
+            options.levelProjectPath = value;
+            ok = !options.levelProjectPath.empty();
         } else if (option == "--record" && ok) {
             recordPath = value;
             ok = !recordPath.empty();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace levels {
@@ -38,6 +39,33 @@ constexpr int kEntitiesLayerUid = 1;
 constexpr int kWallsLayerUid = 2;
 constexpr int kFirstEntityUid = 10;
 constexpr int kFirstLevelUid = 100;
+constexpr int kFirstFieldUid = 50;
+
+// The definitions of the four level fields, as the editor writes them.
+json LevelFieldDefinitions()
+{
+    auto def = [](const char* identifier, const char* type, int uid, json defaultValue, const char* doc) {
+        const bool isBool = std::string(type) == "Bool";
+        return json{{"identifier", identifier}, {"doc", doc}, {"__type", type}, {"uid", uid},
+                    {"type", isBool ? "F_Bool" : "F_String"}, {"isArray", false}, {"canBeNull", !isBool},
+                    {"arrayMinLength", nullptr}, {"arrayMaxLength", nullptr}, {"editorDisplayMode", "Hidden"},
+                    {"editorDisplayScale", 1}, {"editorDisplayPos", "Above"}, {"editorLinkStyle", "StraightArrow"},
+                    {"editorDisplayColor", nullptr}, {"editorAlwaysShow", false}, {"editorShowInWorld", true},
+                    {"editorCutLongValues", true}, {"editorTextSuffix", nullptr}, {"editorTextPrefix", nullptr},
+                    {"useForSmartColor", false}, {"exportToToc", false}, {"searchable", false}, {"min", nullptr},
+                    {"max", nullptr}, {"regex", nullptr}, {"acceptFileTypes", nullptr},
+                    {"defaultOverride", json{{"id", "V_" + std::string(isBool ? "Bool" : "String")}, {"params", json::array({defaultValue})}}},
+                    {"textLanguageMode", nullptr}, {"symmetricalRef", false}, {"autoChainRef", true},
+                    {"allowOutOfLevelRef", true}, {"allowedRefs", "OnlySame"}, {"allowedRefsEntityUid", nullptr},
+                    {"allowedRefTags", json::array()}, {"tilesetUid", nullptr}};
+    };
+    return json::array({
+        def("first", "Bool", kFirstFieldUid, false, "A new game starts in this level."),
+        def("next", "String", kFirstFieldUid + 1, "", "The level the objective leads to; empty: the objective ends the game."),
+        def("dark", "Bool", kFirstFieldUid + 2, false, "Lit only by the player's light."),
+        def("reinforcements", "String", kFirstFieldUid + 3, "none", "Reinforcements behind the player: none, near or far."),
+    });
+}
 
 uint64_t Fnv1a(const std::string& key)
 {
@@ -210,6 +238,18 @@ json Level(const Map& map, int uid, int worldX)
     level["__bgPos"] = nullptr;
     level["externalRelPath"] = nullptr;
     level["fieldInstances"] = json::array();
+    if (map.hasFields) {
+        auto field = [](const char* identifier, const char* type, int defUid, json value) {
+            return json{{"__identifier", identifier}, {"__type", type}, {"__value", value}, {"__tile", nullptr},
+                        {"defUid", defUid}, {"realEditorValues", json::array()}};
+        };
+        level["fieldInstances"] = json::array({
+            field("first", "Bool", kFirstFieldUid, map.fields.first),
+            field("next", "String", kFirstFieldUid + 1, map.fields.next.empty() ? json(nullptr) : json(map.fields.next)),
+            field("dark", "Bool", kFirstFieldUid + 2, map.fields.dark),
+            field("reinforcements", "String", kFirstFieldUid + 3, map.fields.reinforcements),
+        });
+    }
 
     json entities = LayerInstance("Entities", "Entities", kEntitiesLayerUid, map.name, uid, map.width, map.height);
     json walls = LayerInstance("Walls", "IntGrid", kWallsLayerUid, map.name, uid, map.width, map.height);
@@ -280,6 +320,34 @@ Map ReadMap(const std::string& dir, const std::string& name)
     return map;
 }
 
+std::vector<Map> ReadLevelList(const std::string& dir)
+{
+    const std::string path = dir + "/levels.txt";
+    std::ifstream file(path);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::vector<Map> maps;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name)) continue;
+        Map map = ReadMap(dir, name);
+        map.hasFields = true;
+        for (std::string word; words >> word;) {
+            if (word == "first") map.fields.first = true;
+            else if (word == "dark") map.fields.dark = true;
+            else if (word.rfind("next=", 0) == 0) map.fields.next = word.substr(5);
+            else if (word.rfind("reinforcements=", 0) == 0) map.fields.reinforcements = word.substr(15);
+            else throw std::runtime_error(path + ":" + std::to_string(number) + ": unknown word '" + word + "'");
+        }
+        maps.push_back(std::move(map));
+    }
+    return maps;
+}
+
 Map EmptyMap(const std::string& name, int width, int height)
 {
     Map map;
@@ -330,6 +398,8 @@ nlohmann::ordered_json Project(const std::vector<Map>& maps)
     p["flags"] = json::array({"UseMultilinesType"});
     p["defs"] = {{"layers", LayerDefinitions()}, {"entities", EntityDefinitions()}, {"tilesets", json::array()},
                  {"enums", json::array()}, {"externalEnums", json::array()}, {"levelFields", json::array()}};
+    for (const Map& map : maps)
+        if (map.hasFields) p["defs"]["levelFields"] = LevelFieldDefinitions();
     json levels = json::array();
     int worldX = 0;
     for (size_t i = 0; i < maps.size(); ++i) {

@@ -12,6 +12,11 @@
 // editor) and, once written, is the level data of record: see docs/levels.md
 // for when to edit it in the editor and when to regenerate it from maps.
 // The output is deterministic: the same maps give the same file.
+//
+// A maps folder with a "levels.txt" (see Project.h: ReadLevelList) is a
+// project of freely named levels: its maps are the ones listed there, with
+// the level fields that say how they are played, and no "Level_UI" (the
+// game takes the shipped one). examples/ is made this way.
 #include "JsonText.h"
 #include "Project.h"
 
@@ -31,9 +36,14 @@ int main(int argc, char** argv)
     }
     try {
         // The menus' empty level (no walls, no entities), then the played levels.
-        std::vector<levels::Map> maps = {levels::EmptyMap("Level_UI", 16, 16)};
-        for (const char* name : {"Level_0", "Level_1", "Level_2"}) {
-            maps.push_back(levels::ReadMap(argv[1], name));
+        std::vector<levels::Map> maps;
+        if (std::ifstream(std::string(argv[1]) + "/levels.txt")) {
+            maps = levels::ReadLevelList(argv[1]);
+        } else {
+            maps = {levels::EmptyMap("Level_UI", 16, 16)};
+            for (const char* name : {"Level_0", "Level_1", "Level_2"}) {
+                maps.push_back(levels::ReadMap(argv[1], name));
+            }
         }
         std::ostringstream text;
         levels::WriteJson(text, levels::Project(maps));

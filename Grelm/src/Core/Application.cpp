@@ -229,6 +229,15 @@ RenderQuality Application::GetRenderQuality() const {
     return quality;
 }
 
+void Application::PumpWindowEvents() {
+    if (!m_running || !m_input) return;
+    // As in a played-back frame: events reach the window, and the input keeps
+    // the last frame's values.
+    m_input->SetPlayback(&m_lastInput);
+    m_input->Update();
+    m_input->SetPlayback(nullptr);
+}
+
 void Application::Quit() {
     if (m_window) m_window->closeRequested = true;
 }

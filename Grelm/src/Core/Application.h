@@ -100,9 +100,16 @@ public:
     // Replaces the current world at once with a new T built from the level.
     template <class T>
     void SetWorld(const std::string& levelName) { m_worlds.SetWorld<T>(levelName); }
+    // The same with a world the caller built and prepared (Init not yet called).
+    void SetWorld(const std::string& levelName, std::unique_ptr<World> world) {
+        m_worlds.SetWorld(levelName, std::move(world));
+    }
     // Replaces the current world at the start of the next frame.
     template <class T>
     void SetPendingWorld(const std::string& levelName) { m_worlds.SetPendingWorld<T>(levelName); }
+    // Drains the event queue into the window only (its close request, resizes)
+    // without running a frame: a paused replay stays responsive.
+    void PumpWindowEvents();
     void DestroyWorld() { m_worlds.DestroyWorld(); }
     // Whether a world waits to replace the current one at the next frame.
     bool HasPendingWorld() const { return m_worlds.HasPendingWorld(); }
@@ -116,6 +123,7 @@ public:
     Audio& GetAudio() { return *m_audio; }
     const std::string& GetCurrentLevelName() const { return m_worlds.CurrentLevelName(); }
     Handle GetLevelResource() const { return m_levelResource; }
+    const std::string& GetLevelProjectPath() const { return m_levelProjectPath; }
 
 private:
     void Start(const ApplicationDesc& desc);

@@ -92,7 +92,12 @@ void Window::HandleMessage(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE) {
-            if (escapeCloses) closeRequested = true;
+            if (escapeCloses) {
+                closeRequested = true;
+                closedByUser = true;
+            }
+        } else if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat) {
+            ++spacePresses;
         } else if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             // Held F11 does not flicker between modes: only the first
             // key-down of a press toggles.
@@ -103,12 +108,14 @@ void Window::HandleMessage(const SDL_Event& event) {
         break;
     case SDL_QUIT:
         closeRequested = true;
+        closedByUser = true;
         break;
     case SDL_WINDOWEVENT:
         if (!m_handle || event.window.windowID != SDL_GetWindowID(m_handle)) break;
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             closeRequested = true;
+            closedByUser = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             StoreClientSize(event.window.data1, event.window.data2);

@@ -67,6 +67,12 @@ public:
     // Set by F3 (each press); the Application toggles the frame-time
     // display and clears it.
     bool frameTimeToggleRequested = false;
+    // Set with closeRequested when the person asked (Escape, the close
+    // button), not the game (Quit).
+    bool closedByUser = false;
+    // Space presses that reached the window: while input is played back (a
+    // replay being watched) the game never sees the keyboard.
+    uint32_t spacePresses = 0;
 
 private:
     friend SDL_Window* NativeWindow(const Window& window);

@@ -34,7 +34,15 @@ public:
         DropPendingWorld();
         m_currentLevelName = levelName;
         DestroyWorld();
-        Install(std::make_unique<T>());
+        Install(std::make_unique<T>()); // built once the old world is gone
+    }
+    // The same with a world the caller built and prepared (not yet
+    // initialised); it exists alongside the old one until that is deleted.
+    void SetWorld(const std::string& levelName, std::unique_ptr<World> world) {
+        DropPendingWorld();
+        m_currentLevelName = levelName;
+        DestroyWorld();
+        Install(std::move(world));
     }
 
     template <class T>

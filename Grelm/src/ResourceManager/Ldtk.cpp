@@ -67,7 +67,7 @@ public:
     ProjectReader(std::string operation, std::string source, std::string directory)
         : m_operation(std::move(operation)), m_source(std::move(source)), m_directory(std::move(directory)) {}
 
-    std::vector<WorldInfo> ReadProject(std::string_view text) {
+    std::vector<WorldInfo> ReadProject(std::string_view text, std::vector<std::string>* levelFieldNames = nullptr) {
         Json root = Parse(text);
         ExpectObject(root, "");
         if (const Json* version = Optional(root, "jsonVersion")) {
@@ -75,6 +75,7 @@ public:
                 Fail("jsonVersion", "only LDtk 1.x projects are supported");
         }
         ReadDefinitions(Required(root, "defs", ""), "defs");
+        if (levelFieldNames) *levelFieldNames = m_levelFieldNames;
 
         std::vector<WorldInfo> worlds;
         if (const Json* levels = Optional(root, "levels"); levels && !ExpectArray(*levels, "levels").empty()) {
@@ -198,6 +199,42 @@ private:
             }
             m_layerDefs.emplace(uid, std::move(layer));
         }
+        if (const Json* fields = Optional(defs, "levelFields")) {
+            ExpectArray(*fields, Member(where, "levelFields"));
+            for (size_t i = 0; i < fields->size(); ++i) {
+                std::string at = Element(Member(where, "levelFields"), i);
+                ExpectObject((*fields)[i], at);
+                m_levelFieldNames.push_back(String((*fields)[i], "identifier", at));
+            }
+        }
+    }
+
+    std::vector<LevelField> ReadFields(const Json& json, const std::string& where) const {
+        std::vector<LevelField> fields;
+        const Json* list = Optional(json, "fieldInstances");
+        if (!list) return fields;
+        std::string at = Member(where, "fieldInstances");
+        ExpectArray(*list, at);
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& entry = (*list)[i];
+            std::string fieldAt = Element(at, i);
+            ExpectObject(entry, fieldAt);
+            LevelField field;
+            field.identifier = String(entry, "__identifier", fieldAt);
+            field.type = String(entry, "__type", fieldAt);
+            const Json* value = Optional(entry, "__value");
+            if (value && field.type == "Bool") {
+                if (!value->is_boolean()) Fail(Member(fieldAt, "__value"), std::string("expected a boolean, found ") + value->type_name());
+                field.boolValue = value->get<bool>();
+                field.isNull = false;
+            } else if (value && field.type == "String") {
+                if (!value->is_string()) Fail(Member(fieldAt, "__value"), std::string("expected a string, found ") + value->type_name());
+                field.stringValue = value->get<std::string>();
+                field.isNull = false;
+            }
+            fields.push_back(std::move(field));
+        }
+        return fields;
     }
 
     void ReadLevels(const Json& levels, const std::string& where, std::vector<Level>& out) {
@@ -218,6 +255,7 @@ private:
         level.m_name = String(json, "identifier", where);
         level.m_pxWid = Int(json, "pxWid", where, 0, MaxExtent);
         level.m_pxHei = Int(json, "pxHei", where, 0, MaxExtent);
+        level.m_fields = ReadFields(json, where);
         std::string at = Member(where, "layerInstances");
         ExpectArray(*layers, at);
         level.m_layers.reserve(layers->size());
@@ -228,12 +266,31 @@ private:
     Level ReadExternalLevel(const Json& relPath, const std::string& where) {
         if (!relPath.is_string()) Fail(where, std::string("expected a string, found ") + relPath.type_name());
         if (m_directory.empty()) Fail(where, "external level files need the project's folder");
-        std::string path = (std::filesystem::path(m_directory) / relPath.get<std::string>()).string();
+        const std::string relative = relPath.get<std::string>();
+        std::string path = (std::filesystem::path(m_directory) / relative).string();
+        if (!InsideDirectory(relative)) Fail(where, Quote(relative) + " lies outside the project's folder");
         std::string text = ReadFile(path, m_operation);
         std::string saved = std::exchange(m_source, path);
         Level level = ReadLevel(Parse(text), "", false);
         m_source = std::move(saved);
         return level;
+    }
+
+    // Whether the project folder's relative path stays inside that folder,
+    // also after following symbolic links (a link out of the folder is refused).
+    bool InsideDirectory(const std::string& relative) const {
+        namespace fs = std::filesystem;
+        const fs::path rel(relative);
+        if (relative.empty() || rel.is_absolute() || rel.has_root_name()) return false;
+        const fs::path normal = rel.lexically_normal();
+        if (normal.empty() || *normal.begin() == "..") return false;
+        std::error_code error;
+        const fs::path folder = fs::weakly_canonical(fs::path(m_directory), error);
+        if (error) return false;
+        const fs::path target = fs::weakly_canonical(fs::path(m_directory) / rel, error);
+        if (error) return false;
+        const fs::path inside = target.lexically_relative(folder);
+        return !inside.empty() && *inside.begin() != ".." && inside != ".";
     }
 
     Layer ReadLayer(const Json& json, const std::string& where) {
@@ -303,6 +360,7 @@ private:
     std::string m_source;
     std::string m_directory;
     std::unordered_map<int, LayerDefinition> m_layerDefs;
+    std::vector<std::string> m_levelFieldNames;
 };
 
 int Layer::getIntGridValueIndex(int x, int y) const {
@@ -340,11 +398,26 @@ void World::loadFromFile(const std::string& path) {
     std::string text = ProjectReader::ReadFile(path, operation);
     std::string directory = std::filesystem::path(path).parent_path().string();
     if (directory.empty()) directory = ".";
-    m_worlds = ProjectReader(operation, path, directory).ReadProject(text);
+    std::vector<std::string> fieldNames;
+    m_worlds = ProjectReader(operation, path, directory).ReadProject(text, &fieldNames);
+    m_levelFieldNames = std::move(fieldNames);
 }
 
 void World::loadFromMemory(std::string_view json, const std::string& directory) {
-    m_worlds = ProjectReader("ldtk::World::loadFromMemory", "<memory>", directory).ReadProject(json);
+    std::vector<std::string> fieldNames;
+    m_worlds = ProjectReader("ldtk::World::loadFromMemory", "<memory>", directory).ReadProject(json, &fieldNames);
+    m_levelFieldNames = std::move(fieldNames);
+}
+
+void World::addLevel(Level level) {
+    if (m_worlds.empty()) m_worlds.push_back(WorldInfo{"World", {}});
+    m_worlds.back().levels.push_back(std::move(level));
+}
+
+const LevelField* Level::getField(std::string_view identifier) const {
+    for (const LevelField& field : m_fields)
+        if (field.identifier == identifier) return &field;
+    return nullptr;
 }
 
 const Level& World::getLevel(std::string_view name) const {

@@ -5,7 +5,8 @@
 // project file or in external level files ("externalRelPath", resolved next
 // to the project), projects with one or several worlds, layers of every type
 // (IntGrid, Entities, Tiles, AutoLayer; only IntGrid values and entity
-// instances are kept). Malformed JSON, wrong types, missing fields, sizes out
+// instances are kept), and the levels' Bool and String fields. External level
+// files must lie inside the project's folder. Malformed JSON, wrong types, missing fields, sizes out
 // of range and lookups of absent levels or layers throw ldtk::Error with a
 // message that names the problem and where it is:
 //   "LDtkLoader exception (in ldtk::World::getLevel): level \"Level_9\" not found"
@@ -83,12 +84,26 @@ private:
     std::vector<EntityInstance> m_entities;
 };
 
+// One of a level's custom fields ("fieldInstances", declared in the
+// project's "defs.levelFields"). Bool and String values are kept; fields of
+// other types keep their type only (isNull).
+struct LevelField {
+    std::string identifier; // "__identifier"
+    std::string type;       // "__type": "Bool", "String", ...
+    bool isNull = true;     // no value, or a type whose value is not kept
+    bool boolValue = false;
+    std::string stringValue;
+};
+
 class Level {
 public:
     const std::string& getName() const { return m_name; } // "identifier"
     int pxWid() const { return m_pxWid; }                   // pixels
     int pxHei() const { return m_pxHei; }                   // pixels
     const std::vector<Layer>& allLayers() const { return m_layers; }
+    const std::vector<LevelField>& fields() const { return m_fields; }
+    // The field with this identifier, or nullptr.
+    const LevelField* getField(std::string_view identifier) const;
     // The first layer instance with this "__identifier"; throws Error when absent.
     const Layer& getLayer(std::string_view name) const;
 
@@ -98,6 +113,7 @@ private:
     int m_pxWid = 0;
     int m_pxHei = 0;
     std::vector<Layer> m_layers;
+    std::vector<LevelField> m_fields;
 };
 
 // One world of the project. A project that keeps its levels in the classic
@@ -122,9 +138,14 @@ public:
     // throws Error when absent.
     const Level& getLevel(std::string_view name) const;
     const std::vector<WorldInfo>& worlds() const { return m_worlds; }
+    // Identifiers of the level fields the project declares ("defs.levelFields").
+    const std::vector<std::string>& levelFieldNames() const { return m_levelFieldNames; }
+    // Appends a level to the last world (a new "World" when there is none).
+    void addLevel(Level level);
 
 private:
     std::vector<WorldInfo> m_worlds;
+    std::vector<std::string> m_levelFieldNames;
 };
 
 } // namespace ldtk

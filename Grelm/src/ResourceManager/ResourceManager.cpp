@@ -33,6 +33,13 @@ const ldtk::World* ResourceManager::GetLevelProject(Handle handle) const {
     return resource ? resource->level.get() : nullptr;
 }
 
+bool ResourceManager::ReplaceLevelProject(Handle handle, std::unique_ptr<ldtk::World> project) {
+    Resource* resource = GetResource(handle);
+    if (!resource) return false;
+    resource->level = std::move(project);
+    return true;
+}
+
 Model* ResourceManager::LoadModel(const std::string& path) {
     AddResult added = AddResource(path);
     Resource& resource = m_resources[added.handle.index];

@@ -49,6 +49,10 @@ public:
 
     // The project behind a level handle, or nullptr (with GetResource's message).
     const ldtk::World* GetLevelProject(Handle handle) const;
+    // Replaces the project behind a level handle (a reload, or a project the
+    // game completed); the worlds built from the old one keep running until
+    // they are rebuilt. Returns false for a stale handle.
+    bool ReplaceLevelProject(Handle handle, std::unique_ptr<ldtk::World> project);
 
     // Loads a glTF model once through the glTF loader (the render backend
     // must be initialised) and returns the shared model; a file that failed
