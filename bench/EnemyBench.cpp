@@ -16,6 +16,12 @@
 //   BM_EnemyPhysics/N  PhysicsWorld::Update on the same scene after one enemy
 //                      frame has given every enemy its velocity: the step
 //                      that moves the same enemies (and their weapons).
+//   BM_EnemyCrowd/N    as BM_EnemyFrame, on a crowd: an open arena (only the
+//                      wall around it), one player in its middle and N
+//                      enemies scattered within kCrowdRadius of it, all
+//                      seeing and hunting that player, so they converge on
+//                      it. Their groups touch each other all over the crowd.
+//   BM_RebuildGroupsCrowd/N  EnemyManager::RebuildGroups on that crowd.
 //
 // Each run starts from the same scene and takes kFrames frames of 16 ms.
 #include "EntityTypes.h"
@@ -32,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -45,6 +52,12 @@ constexpr float kDt = 16.0f;
 constexpr int kFrames = 100;
 constexpr float kTargetSpacing = 400.0f;
 constexpr const char* kKinds[] = {"Enemy", "RangedEnemy", "EnemyNoWander"};
+// The crowd: enemies within this distance of the player, which they see and
+// hunt from anywhere in it.
+constexpr float kCrowdRadius = 1000.0f;
+constexpr float kCrowdRange = 2000.0f;
+
+enum class Layout { Scattered, Crowd };
 
 class BenchWorld : public grm::World {
 public:
@@ -62,7 +75,7 @@ grm::SpawnInfo Box(glm::vec2 position, glm::vec2 size, const char* name, int32_t
 }
 
 struct EnemyScene {
-    explicit EnemyScene(int count) {
+    explicit EnemyScene(int count, Layout layout = Layout::Scattered) {
         grm::SetLogPrinting(false);
         grm::RenderBackend::InitializeHeadless();
         grm::services::SetResourceManager(&resources);
@@ -75,23 +88,35 @@ struct EnemyScene {
         world.CreateEntity<grm::Entity>(Box({0, edge}, {size, 16}, "Wall", EntityType_Wall), grm::SpawnRule_Always);
         world.CreateEntity<grm::Entity>(Box({0, 16}, {16, edge - 16}, "Wall", EntityType_Wall), grm::SpawnRule_Always);
         world.CreateEntity<grm::Entity>(Box({edge, 16}, {16, edge - 16}, "Wall", EntityType_Wall), grm::SpawnRule_Always);
-        for (int i = 0; i < 400; ++i) {
+        const int interiorWalls = layout == Layout::Scattered ? 400 : 0;
+        for (int i = 0; i < interiorWalls; ++i) {
             const float length = 16.0f * float(2 + random.Next() % 12);
             const glm::vec2 extent = random.Next() % 2 ? glm::vec2(length, 16) : glm::vec2(16, length);
             const glm::vec2 at(std::floor(uniform(32, size - 32 - extent.x) / 16) * 16,
                                std::floor(uniform(32, size - 32 - extent.y) / 16) * 16);
             world.CreateEntity<grm::Entity>(Box(at, extent, "Wall", EntityType_Wall), grm::SpawnRule_Always);
         }
-        for (float y = kTargetSpacing / 2; y < size; y += kTargetSpacing)
-            for (float x = kTargetSpacing / 2; x < size; x += kTargetSpacing) {
-                const grm::Handle target = world.CreateEntity<Characters>(
-                    Box({x, y}, {16, 16}, "Player", EntityType_Player), grm::SpawnRule_NoOverlap);
-                if (target.uid != 0) targets.push_back(target);
-            }
+        const glm::vec2 middle(size / 2);
+        if (layout == Layout::Crowd) {
+            targets.push_back(world.CreateEntity<Characters>(Box(middle, {16, 16}, "Player", EntityType_Player),
+                                                             grm::SpawnRule_Always));
+        } else {
+            for (float y = kTargetSpacing / 2; y < size; y += kTargetSpacing)
+                for (float x = kTargetSpacing / 2; x < size; x += kTargetSpacing) {
+                    const grm::Handle target = world.CreateEntity<Characters>(
+                        Box({x, y}, {16, 16}, "Player", EntityType_Player), grm::SpawnRule_NoOverlap);
+                    if (target.uid != 0) targets.push_back(target);
+                }
+        }
 
         std::vector<grm::Handle> enemies;
         while (int(enemies.size()) < count) {
-            const glm::vec2 at(uniform(32, size - 48), uniform(32, size - 48));
+            glm::vec2 at(uniform(32, size - 48), uniform(32, size - 48));
+            if (layout == Layout::Crowd) {
+                at = middle + glm::vec2(uniform(-kCrowdRadius, kCrowdRadius), uniform(-kCrowdRadius, kCrowdRadius));
+                const glm::vec2 from = at - middle;
+                if (glm::dot(from, from) > kCrowdRadius * kCrowdRadius) continue;
+            }
             const grm::Handle enemy = world.CreateEntity<Enemies>(
                 Box(at, {16, 16}, kKinds[enemies.size() % 3], EntityType_Enemy), grm::SpawnRule_NoOverlap);
             if (enemy.uid != 0) enemies.push_back(enemy);
@@ -101,6 +126,8 @@ struct EnemyScene {
         for (grm::Handle handle : enemies) {
             Enemies& enemy = static_cast<Enemies&>(*world.GetEntity(handle));
             enemy.SetTarget(Nearest(enemy.GetPosition()));
+            if (layout == Layout::Crowd)
+                enemy.Setup(enemy.GetRandomState(), manager.get(), kCrowdRange, enemy.GetGroupRadius(), kCrowdRange);
             this->enemies.push_back(&enemy);
         }
     }
@@ -146,8 +173,9 @@ double ThreadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void BM_EnemyFrame(benchmark::State& state) {
-    EnemyScene scene(int(state.range(0)));
+// Times the enemy frames of a scene (thread CPU time), with the untimed
+// physics step between them.
+void RunEnemyFrames(benchmark::State& state, EnemyScene& scene) {
     int64_t awake = 0;
     for (auto _ : state) {
         // Timed by hand (thread CPU time), so the untimed physics step needs
@@ -161,8 +189,29 @@ void BM_EnemyFrame(benchmark::State& state) {
     }
     state.counters["awake"] = benchmark::Counter(double(awake), benchmark::Counter::kAvgIterations);
     state.counters["groups"] = double(scene.manager->GetGroups().size());
+    size_t largest = 0;
+    for (const auto& group : scene.manager->GetGroups()) largest = std::max(largest, group.size());
+    state.counters["largest group"] = double(largest);
+}
+
+void BM_EnemyFrame(benchmark::State& state) {
+    EnemyScene scene(int(state.range(0)));
+    RunEnemyFrames(state, scene);
 }
 BENCHMARK(BM_EnemyFrame)->Arg(2000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EnemyCrowd(benchmark::State& state) {
+    EnemyScene scene(int(state.range(0)), Layout::Crowd);
+    RunEnemyFrames(state, scene);
+}
+BENCHMARK(BM_EnemyCrowd)->Arg(2000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RebuildGroupsCrowd(benchmark::State& state) {
+    EnemyScene scene(int(state.range(0)), Layout::Crowd);
+    for (auto _ : state) scene.manager->RebuildGroups();
+    state.counters["groups"] = double(scene.manager->GetGroups().size());
+}
+BENCHMARK(BM_RebuildGroupsCrowd)->Arg(2000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_EnemyPhysics(benchmark::State& state) {
     EnemyScene scene(int(state.range(0)));

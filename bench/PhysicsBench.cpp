@@ -1,9 +1,11 @@
 // The physics step and ray queries on a crowded level, with Box2D's dynamic
 // AABB tree doing the same step as the peer.
 //
-// Scene: a 4096 x 4096 level (16-unit cells) with a wall around it and 400
-// interior wall segments; N moving, blocking 16 x 16 boxes with random
-// velocities of 1 to 4 units per 100 ms. One iteration is one step of 16 ms;
+// Scene: for N = 10,000 a 4096 x 4096 level (16-unit cells) with a wall
+// around it and 400 interior wall segments; N moving, blocking 16 x 16 boxes
+// with random velocities of 1 to 4 units per 100 ms. Larger N keep the
+// density: the level's area and the number of wall segments grow with N (at
+// 100,000 a 12,960 x 12,960 level with 4,000 segments). One iteration is one step of 16 ms;
 // each run starts from the same scene and takes kSteps steps.
 //
 //   BM_PhysicsStep/N     PhysicsWorld::Update
@@ -25,7 +27,9 @@
 
 namespace {
 
-constexpr float kLevelSize = 4096.0f;
+constexpr float kLevelSize = 4096.0f; // for kDensityMovers movers
+constexpr int kDensityMovers = 10000;
+constexpr int kWallSegments = 400; // for kDensityMovers movers
 constexpr int32_t kCellSize = 16;
 constexpr float kDt = 16.0f;
 // Both steppers run the same number of steps from the same scene, so their
@@ -46,25 +50,41 @@ struct Random {
     float Uniform(float low, float high) { return low + (high - low) * float(Next() >> 8) * (1.0f / 16777216.0f); }
 };
 
-// Walls first, then `moving` boxes placed where they overlap nothing.
-std::vector<SceneBox> MakeScene(int moving) {
+// The level's edge for `moving` movers at the density of the 10,000 scene,
+// in whole cells.
+float LevelSizeFor(int moving) {
+    const float scaled = kLevelSize * std::sqrt(float(moving) / float(kDensityMovers));
+    return std::max(kLevelSize, std::round(scaled / kCellSize) * kCellSize);
+}
+
+struct Scene {
+    float levelSize = kLevelSize;
     std::vector<SceneBox> boxes;
+};
+
+// Walls first, then `moving` boxes placed where they overlap nothing.
+Scene MakeScene(int moving) {
+    Scene scene;
+    const float levelSize = scene.levelSize = LevelSizeFor(moving);
+    std::vector<SceneBox>& boxes = scene.boxes;
     Random random;
-    const float edge = kLevelSize - 16.0f;
-    boxes.push_back({{0, 0}, {kLevelSize, 16}, {0, 0}, false});
-    boxes.push_back({{0, edge}, {kLevelSize, 16}, {0, 0}, false});
+    const float edge = levelSize - 16.0f;
+    boxes.push_back({{0, 0}, {levelSize, 16}, {0, 0}, false});
+    boxes.push_back({{0, edge}, {levelSize, 16}, {0, 0}, false});
     boxes.push_back({{0, 16}, {16, edge - 16}, {0, 0}, false});
     boxes.push_back({{edge, 16}, {16, edge - 16}, {0, 0}, false});
-    for (int i = 0; i < 400; ++i) {
+    const int segments = int(std::lround(double(kWallSegments) * (levelSize / kLevelSize) * (levelSize / kLevelSize)));
+    for (int i = 0; i < segments; ++i) {
         float length = 16.0f * float(2 + random.Next() % 12);
         glm::vec2 size = random.Next() % 2 ? glm::vec2(length, 16) : glm::vec2(16, length);
-        glm::vec2 at(std::floor(random.Uniform(32, kLevelSize - 32 - size.x) / 16) * 16,
-                     std::floor(random.Uniform(32, kLevelSize - 32 - size.y) / 16) * 16);
+        glm::vec2 at(std::floor(random.Uniform(32, levelSize - 32 - size.x) / 16) * 16,
+                     std::floor(random.Uniform(32, levelSize - 32 - size.y) / 16) * 16);
         boxes.push_back({at, size, {0, 0}, false});
     }
     // Placement uses a physics world of its own as the overlap index.
     grm::PhysicsWorld placement;
-    placement.InitGrid(uint32_t(kLevelSize) / kCellSize, uint32_t(kLevelSize) / kCellSize, kCellSize);
+    const uint32_t cells = uint32_t(levelSize) / kCellSize;
+    placement.InitGrid(cells, cells, kCellSize);
     std::vector<glm::vec2> positions;
     positions.reserve(boxes.size() + size_t(moving));
     for (const SceneBox& box : boxes) {
@@ -72,7 +92,7 @@ std::vector<SceneBox> MakeScene(int moving) {
         placement.CreatePhysicsObject({}, &positions.back(), box.size, true);
     }
     while (moving > 0) {
-        glm::vec2 at(random.Uniform(20, kLevelSize - 40), random.Uniform(20, kLevelSize - 40));
+        glm::vec2 at(random.Uniform(20, levelSize - 40), random.Uniform(20, levelSize - 40));
         if (placement.OverlapsBlocking(at - 1.0f, glm::vec2(18))) continue;
         float angle = random.Uniform(0, 6.2831853f);
         float speed = random.Uniform(1, 4);
@@ -81,7 +101,7 @@ std::vector<SceneBox> MakeScene(int moving) {
         placement.CreatePhysicsObject({}, &positions.back(), {16, 16}, true);
         --moving;
     }
-    return boxes;
+    return scene;
 }
 
 class CountingListener : public grm::PhysicsListener {
@@ -94,8 +114,10 @@ public:
 
 // The scene in a PhysicsWorld; entity handles are {i, i + 1}.
 struct GridScene {
-    explicit GridScene(const std::vector<SceneBox>& boxes) : physics(&listener) {
-        physics.InitGrid(uint32_t(kLevelSize) / kCellSize, uint32_t(kLevelSize) / kCellSize, kCellSize);
+    explicit GridScene(const Scene& scene) : physics(&listener) {
+        const std::vector<SceneBox>& boxes = scene.boxes;
+        const uint32_t cells = uint32_t(scene.levelSize) / kCellSize;
+        physics.InitGrid(cells, cells, kCellSize);
         positions.reserve(boxes.size());
         for (uint32_t i = 0; i < boxes.size(); ++i) {
             positions.push_back(boxes[i].position);
@@ -114,14 +136,14 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["contacts/step"] =
         benchmark::Counter(double(scene.listener.contacts), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(10000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep)->Arg(10000)->Arg(100000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 
 // The same step on Box2D's dynamic tree. Coordinates are scaled to Box2D's
 // metre-sized units (a 16-unit box is 1 x 1), the regime its fattening margin
 // and displacement prediction are tuned for.
 class TreeScene {
 public:
-    explicit TreeScene(const std::vector<SceneBox>& boxes) : m_boxes(boxes) {
+    explicit TreeScene(const Scene& scene) : m_boxes(scene.boxes), m_levelSize(scene.levelSize) {
         for (size_t i = 0; i < m_boxes.size(); ++i) {
             m_proxies.push_back(m_tree.CreateProxy(Aabb(m_boxes[i].position, m_boxes[i].size),
                                                    reinterpret_cast<void*>(static_cast<intptr_t>(i))));
@@ -146,7 +168,7 @@ public:
                 if (!blocked[axis]) target[axis] += box.velocity[axis] * step;
             }
             if (!(blocked[0] && blocked[1])) {
-                if (target.x < 0 || target.y < 0 || target.x > kLevelSize || target.y > kLevelSize) {
+                if (target.x < 0 || target.y < 0 || target.x > m_levelSize || target.y > m_levelSize) {
                     ++departures;
                 } else {
                     const glm::vec2 displacement = (target - box.position) * kScale;
@@ -191,6 +213,7 @@ private:
     }
 
     std::vector<SceneBox> m_boxes;
+    float m_levelSize;
     std::vector<int32> m_proxies;
     std::vector<uint32_t> m_moving;
     std::vector<uint32_t> m_contacts;
@@ -202,7 +225,7 @@ void BM_Box2DTreeStep(benchmark::State& state) {
     for (auto _ : state) scene.Step(kDt);
     state.counters["contacts/step"] = benchmark::Counter(double(scene.contacts), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Box2DTreeStep)->Arg(10000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DTreeStep)->Arg(10000)->Arg(100000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 
 void BM_Raycast(benchmark::State& state) {
     GridScene scene(MakeScene(10000));

@@ -30,6 +30,72 @@ bool RemoveByUid(std::vector<grm::Handle>& handles, grm::Handle handle) {
     handles.erase(found);
     return true;
 }
+// The enemies filed by position in square buckets at least as wide as the
+// largest grouping reach, so an enemy's possible partners lie in the 3 x 3
+// buckets around its own.
+class NeighbourBuckets {
+public:
+    explicit NeighbourBuckets(const std::vector<Enemies*>& live) {
+        if (live.empty()) return;
+        float maxRadius = 0.0f;
+        glm::vec2 low = live.front()->GetPosition(), high = low;
+        for (const Enemies* enemy : live) {
+            maxRadius = std::max(maxRadius, enemy->GetGroupRadius());
+            low = glm::min(low, enemy->GetPosition());
+            high = glm::max(high, enemy->GetPosition());
+        }
+        // A margin over the largest reach absorbs rounding in the division.
+        edge = std::max(2.0f * maxRadius * kEdgeMargin, kMinimumEdge);
+        origin = low;
+        // Never more buckets than a few per enemy, however spread out they are.
+        const float maxBuckets = float(kBucketsPerEnemy * live.size() + kBucketsPerEnemy);
+        while (((high.x - low.x) / edge + 1.0f) * ((high.y - low.y) / edge + 1.0f) > maxBuckets) edge *= 2.0f;
+        columns = uint32_t((high.x - low.x) / edge) + 1;
+        rows = uint32_t((high.y - low.y) / edge) + 1;
+
+        // Counting sort by bucket keeps list order inside each bucket.
+        bucketOf.resize(live.size());
+        starts.assign(size_t(columns) * rows + 1, 0);
+        for (size_t i = 0; i < live.size(); ++i) {
+            bucketOf[i] = BucketAt(live[i]->GetPosition());
+            ++starts[bucketOf[i] + 1];
+        }
+        for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+        members.resize(live.size());
+        std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+        for (uint32_t i = 0; i < live.size(); ++i) members[fill[bucketOf[i]]++] = i;
+    }
+
+    // Calls visit(j) for every enemy j (itself included) in the buckets
+    // around enemy i.
+    template <class Visit>
+    void VisitNear(uint32_t i, Visit&& visit) const {
+        const uint32_t x = bucketOf[i] % columns, y = bucketOf[i] / columns;
+        for (uint32_t by = y > 0 ? y - 1 : 0; by <= std::min(y + 1, rows - 1); ++by) {
+            const uint32_t row = by * columns;
+            const uint32_t first = row + (x > 0 ? x - 1 : 0), last = row + std::min(x + 1, columns - 1);
+            for (uint32_t k = starts[first]; k < starts[last + 1]; ++k) visit(members[k]);
+        }
+    }
+
+private:
+    static constexpr float kEdgeMargin = 1.01f;
+    static constexpr float kMinimumEdge = 1.0f; // world units
+    static constexpr uint32_t kBucketsPerEnemy = 4;
+
+    uint32_t BucketAt(glm::vec2 position) const {
+        const uint32_t x = std::min(uint32_t((position.x - origin.x) / edge), columns - 1);
+        const uint32_t y = std::min(uint32_t((position.y - origin.y) / edge), rows - 1);
+        return y * columns + x;
+    }
+
+    float edge = kMinimumEdge;
+    glm::vec2 origin{0.0f};
+    uint32_t columns = 1, rows = 1;
+    std::vector<uint32_t> bucketOf; // per enemy
+    std::vector<uint32_t> starts;   // per bucket, into members; one more at the end
+    std::vector<uint32_t> members;  // enemy indices, bucket by bucket
+};
 } // namespace
 
 EnemyManager::~EnemyManager() {
@@ -122,24 +188,39 @@ void EnemyManager::RebuildGroups() {
     });
     nextGroupId = 0;
 
-    for (Enemies* e : live) {
+    const NeighbourBuckets buckets(live);
+    std::vector<uint32_t> near;
+    for (uint32_t i = 0; i < live.size(); ++i) {
+        Enemies* e = live[i];
         if (e->GetGroupId() != -1) continue; // grouped before its turn: recruits nobody
-        for (Enemies* o : live) {
-            if (o == e || (e->GetGroupId() != -1 && o->GetGroupId() != -1)) continue;
+        // The others within reach, in list order.
+        near.clear();
+        buckets.VisitNear(i, [&](uint32_t j) {
+            if (j == i) return;
+            const Enemies* o = live[j];
             const float reach = e->GetGroupRadius() + o->GetGroupRadius();
             const glm::vec2 between = e->GetPosition() - o->GetPosition();
-            if (reach * reach <= glm::dot(between, between)) continue;
+            if (glm::dot(between, between) < reach * reach) near.push_back(j);
+        });
+        std::sort(near.begin(), near.end());
+        for (uint32_t j : near) {
+            Enemies* o = live[j];
             if (o->GetGroupId() != -1) {
+                if (e->GetGroupId() != -1) continue;
+                auto& group = groups[size_t(o->GetGroupId())];
+                if (group.size() >= MaxGroupSize) continue; // full: e looks further
                 e->SetGroupId(o->GetGroupId());
-                groups[size_t(o->GetGroupId())].push_back(e->GetHandle());
+                group.push_back(e->GetHandle());
             } else if (e->GetGroupId() == -1) {
                 groups.push_back({o->GetHandle(), e->GetHandle()});
                 o->SetGroupId(nextGroupId);
                 e->SetGroupId(nextGroupId);
                 ++nextGroupId;
             } else {
+                auto& group = groups[size_t(e->GetGroupId())];
+                if (group.size() >= MaxGroupSize) break; // full: e recruits nobody more
                 o->SetGroupId(e->GetGroupId());
-                groups[size_t(e->GetGroupId())].push_back(o->GetHandle());
+                group.push_back(o->GetHandle());
             }
         }
     }

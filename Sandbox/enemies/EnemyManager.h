@@ -31,6 +31,9 @@ class EnemyManager {
 public:
     static constexpr float RegroupInterval = 10000.0f; // ms
     static constexpr float SpawnInterval = 1000.0f;    // ms
+    // A group holds at most this many enemies, so a crowd forms many small
+    // groups instead of one chain (the group forces walk the group).
+    static constexpr size_t MaxGroupSize = 8;
     static constexpr int32_t DefaultMaxReinforcements = 5;
     static constexpr float DefaultSpawnDistance = 200.0f; // world units behind the player
     static constexpr float DefaultSpawnChance = 10.0f;    // percent per SpawnInterval

@@ -223,6 +223,16 @@ TEST(Ldtk, MalformedProjectsGiveAClearError) {
          "levels[0].layerInstances[1].entityInstances[0].height: expected an integer from 0 to 1048576, found -16"},
         {"old format", [&](json& p) { p["jsonVersion"] = "0.9.3"; }, "jsonVersion: only LDtk 1.x projects are supported"},
         {"world without levels", [&](json& p) { p["worlds"] = {{{"identifier", "W"}}}; }, "worlds[0].levels: missing"},
+        {"more entities over two levels than a project may hold",
+         [&](json& p) {
+             json& entities = layer(p, 1)["entityInstances"];
+             const json one = entities[0];
+             while (entities.size() < ldtk::MaxProjectEntities / 2 + 1) entities.push_back(one);
+             p["levels"].push_back(p["levels"][0]);
+             p["levels"][1]["identifier"] = "Level_1";
+         },
+         "levels[1].layerInstances[1].entityInstances: brings the project to 20002 entities, more than the 20000 a "
+         "project may hold"},
     };
     for (const MalformedCase& c : cases) {
         json project = ValidProject();

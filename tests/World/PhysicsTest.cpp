@@ -2,10 +2,12 @@
 #include "World/PhysicsWorld.h"
 
 #include "Core/Log.h"
+#include "Core/Random.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <limits>
@@ -63,6 +65,8 @@ protected:
 
 using Cells = std::vector<std::pair<uint32_t, uint32_t>>;
 
+std::vector<Handle> Filed(const grm::GridCell& cell) { return std::vector<Handle>(cell.handles.begin(), cell.handles.end()); }
+
 Cells CellsOf(const std::vector<const grm::GridCell*>& cells) {
     Cells result;
     for (const grm::GridCell* cell : cells) result.emplace_back(cell->x, cell->y);
@@ -100,6 +104,89 @@ TEST_F(Physics, FilesBoxesInTheCellsTheyCover) {
     }
     for (uint32_t y = 0; y < 8; ++y)
         for (uint32_t x = 0; x < 8; ++x) EXPECT_TRUE(physics().GetCell(x, y).handles.empty()) << "unfiled on delete";
+}
+
+// Many boxes crowded into a few cells, created, moved, resized, stepped and
+// deleted in a pseudo-random order. Against a plain model of the cell lists
+// (append on filing; on removal, found by UID, the last entry takes its
+// place), every cell must hold exactly the live boxes that cover it, in the
+// model's order. Each box keeps its slot in its cells, so a slot left stale
+// by one removal shows up as another box's handle lost or duplicated.
+TEST_F(Physics, CellListsStayExactUnderChurnInCrowdedCells) {
+    grm::XorShift32 random(7u);
+    auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };
+    std::vector<std::vector<Handle>> model(64);
+    auto cellsOf = [&](Handle handle) { return Object(handle).GetCellIndices(); };
+    auto unfile = [&](Handle handle) {
+        for (uint32_t cell : cellsOf(handle)) {
+            auto& list = model[cell];
+            auto found = std::find(list.begin(), list.end(), handle);
+            ASSERT_NE(found, list.end());
+            *found = list.back();
+            list.pop_back();
+        }
+    };
+    auto file = [&](Handle handle) {
+        for (uint32_t cell : cellsOf(handle)) model[cell].push_back(handle);
+    };
+    // Boxes within the four cells at the grid's corner, most of them 4 x 4.
+    auto place = [&] { return glm::vec2(uniform(0, 28), uniform(0, 28)); };
+    auto extent = [&] { return random.Next() % 4 == 0 ? glm::vec2(uniform(0, 20), uniform(0, 20)) : glm::vec2(4); };
+
+    std::vector<Handle> live;
+    for (int op = 0; op < 3000; ++op) {
+        const uint32_t roll = random.Next() % 10;
+        if (live.size() < 20 || roll < 3) {
+            live.push_back(Add(place(), extent(), random.Next() % 2 == 0));
+            file(live.back());
+        } else if (roll < 5) {
+            const size_t pick = random.Next() % live.size();
+            unfile(live[pick]);
+            physics().DeletePhysicsObject(live[pick]);
+            live[pick] = live.back();
+            live.pop_back();
+        } else if (roll < 7) {
+            const Handle pick = live[random.Next() % live.size()];
+            unfile(pick);
+            if (roll == 5) Object(pick).SetPosition(place());
+            else Object(pick).SetSize(extent());
+            file(pick);
+        } else if (roll < 9) {
+            Object(live[random.Next() % live.size()]).SetVelocity({uniform(-20, 20), uniform(-20, 20)});
+        } else {
+            // The step moves boxes by its own rules; the model takes the
+            // grid's order after checking what it holds.
+            physics().Update(16.0f);
+            for (uint32_t cell = 0; cell < 64; ++cell) {
+                std::vector<Handle> filed = Filed(physics().GetCell(cell % 8, cell / 8));
+                std::vector<Handle> covering;
+                for (Handle handle : live)
+                    for (uint32_t c : cellsOf(handle))
+                        if (c == cell) covering.push_back(handle);
+                std::vector<Handle> sorted = filed;
+                auto byUid = [](Handle a, Handle b) { return a.uid < b.uid; };
+                std::sort(sorted.begin(), sorted.end(), byUid);
+                std::sort(covering.begin(), covering.end(), byUid);
+                ASSERT_EQ(sorted, covering) << "cell " << cell << " after a step, operation " << op;
+                model[cell] = filed;
+            }
+            // Boxes that left the level stay where they were; the test removes them.
+            for (uint32_t uid : leaving)
+                for (size_t i = 0; i < live.size(); ++i)
+                    if (EntityOf(live[i]) == uid) {
+                        unfile(live[i]);
+                        physics().DeletePhysicsObject(live[i]);
+                        live[i] = live.back();
+                        live.pop_back();
+                        break;
+                    }
+            leaving.clear();
+        }
+        for (uint32_t cell = 0; cell < 64; ++cell)
+            ASSERT_EQ(Filed(physics().GetCell(cell % 8, cell / 8)), model[cell]) << "cell " << cell << ", operation " << op;
+    }
+    for (Handle handle : live) physics().DeletePhysicsObject(handle);
+    for (uint32_t cell = 0; cell < 64; ++cell) EXPECT_TRUE(physics().GetCell(cell % 8, cell / 8).handles.empty());
 }
 
 TEST(PhysicsGrid, CellsOfAnyWidth) {
@@ -142,8 +229,6 @@ TEST_F(Physics, SetVelocityDecidesMovingListMembership) {
     EXPECT_EQ(Object(b).GetVelocity(), glm::vec2(0, -3));
     EXPECT_EQ(log.Count(grm::LogWarning, "PhysicsObject::SetVelocity refused a non-finite velocity"), 1);
 }
-
-std::vector<Handle> Filed(const grm::GridCell& cell) { return std::vector<Handle>(cell.handles.begin(), cell.handles.end()); }
 
 TEST_F(Physics, StepsByVelocityTimesDtInHundredthsAndRefiles) {
     Handle a = Add({2, 2}, {4, 4}, false);

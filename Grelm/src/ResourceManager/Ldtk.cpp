@@ -331,6 +331,10 @@ private:
         } else if (layer.m_type == LayerType::Entities) {
             std::string at = Member(where, "entityInstances");
             const Json& list = ExpectArray(Required(json, "entityInstances", where), at);
+            m_entityCount += list.size();
+            if (m_entityCount > MaxProjectEntities)
+                Fail(at, "brings the project to " + std::to_string(m_entityCount) + " entities, more than the " +
+                             std::to_string(MaxProjectEntities) + " a project may hold");
             layer.m_entities.reserve(list.size());
             for (size_t i = 0; i < list.size(); ++i) {
                 std::string entityAt = Element(at, i);
@@ -361,6 +365,7 @@ private:
     std::string m_directory;
     std::unordered_map<int, LayerDefinition> m_layerDefs;
     std::vector<std::string> m_levelFieldNames;
+    size_t m_entityCount = 0; // entity instances read so far, over every level
 };
 
 int Layer::getIntGridValueIndex(int x, int y) const {

@@ -20,6 +20,7 @@
 //   const ldtk::Layer& walls = level.getLayer("Walls");
 //   int v = walls.getIntGridValueIndex(x, y);   // -1 for an empty cell
 //   for (const ldtk::EntityInstance* e : level.getLayer("Entities").getEntities("Player")) ...
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
 
 // Largest level, layer or entity extent accepted, in pixels (and in cells).
 inline constexpr int MaxExtent = 1 << 20;
+// Most entity instances a project may hold, over all its levels: the game
+// spawns every one, and far beyond this a level stops being playable.
+inline constexpr size_t MaxProjectEntities = 20000;
 
 enum class LayerType { IntGrid, Entities, Tiles, AutoLayer };
 

@@ -61,6 +61,7 @@ private:
 
     PhysicsWorld* m_world = nullptr;
     std::vector<uint32_t> m_cells;
+    std::vector<uint32_t> m_cellSlots; // entry k: this object's slot in the handle list of cell m_cells[k]
     glm::vec2 m_velocity{0.0f};
     glm::vec2* m_position = nullptr;
     glm::vec2 m_size{0.0f};

@@ -136,24 +136,38 @@ void PhysicsWorld::File(PhysicsObject& object, CellRange range) {
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             uint32_t index = y * m_columns + x;
-            m_cells[index].handles.push_back(object.m_handle);
+            auto& handles = m_cells[index].handles;
+            object.m_cellSlots.push_back(handles.size());
+            handles.push_back(object.m_handle);
             object.m_cells.push_back(index);
         }
     }
 }
 
+uint32_t& PhysicsWorld::SlotIn(PhysicsObject& object, uint32_t cell) {
+    // An object is filed in the few cells its box covers; the cell's own
+    // population plays no part.
+    size_t k = 0;
+    while (object.m_cells[k] != cell) ++k;
+    return object.m_cellSlots[k];
+}
+
 void PhysicsWorld::Unfile(PhysicsObject& object) {
-    for (uint32_t index : object.m_cells) {
-        auto& handles = m_cells[index].handles;
-        for (uint32_t i = 0; i < handles.size(); ++i) {
-            if (handles[i].uid == object.m_handle.uid) {
-                handles[i] = handles.back();
-                handles.pop_back();
-                break;
-            }
+    // The cell's last entry takes the leaving one's place, and its object
+    // learns its new slot.
+    for (size_t k = 0; k < object.m_cells.size(); ++k) {
+        const uint32_t cell = object.m_cells[k];
+        const uint32_t slot = object.m_cellSlots[k];
+        auto& handles = m_cells[cell].handles;
+        const uint32_t last = handles.size() - 1;
+        if (slot != last) {
+            handles[slot] = handles[last];
+            SlotIn(m_objects[handles[slot].index], cell) = slot;
         }
+        handles.pop_back();
     }
     object.m_cells.clear();
+    object.m_cellSlots.clear();
 }
 
 void PhysicsWorld::JoinMoving(PhysicsObject& object) {
@@ -184,6 +198,13 @@ uint32_t PhysicsWorld::NextStamp() {
     return m_stamp;
 }
 
+void PhysicsWorld::NextListStamp() {
+    if (++m_listStamp == 0) {
+        for (FiledBox& box : m_filed) box.listed = 0;
+        m_listStamp = 1;
+    }
+}
+
 void PhysicsWorld::Update(float dt) {
     if (!std::isfinite(dt)) {
         Log(LogWarning, "PhysicsWorld::Update ignored a non-finite time step");
@@ -207,8 +228,10 @@ bool PhysicsWorld::Probe(const PhysicsObject& self, glm::vec2 probe, CellRange r
                 if (candidate.uid == self.m_handle.uid) continue;
                 if (!Overlaps(probe, probeMax, other.min, other.max)) continue;
                 // Each partner is listed once, even when both probes find it.
-                if (std::find(m_contacts.begin(), m_contacts.end(), candidate) == m_contacts.end())
+                if (other.listed != m_listStamp) {
+                    other.listed = m_listStamp;
                     m_contacts.push_back(candidate);
+                }
                 if (self.m_blocksCollision && other.blocks) blocked = true;
             }
         }
@@ -224,14 +247,15 @@ void PhysicsWorld::MoveInStep(PhysicsObject& object, glm::vec2 target, CellRange
     if (from == to) {
         // Same cells: unfiling and filing again would only move the handle
         // to the end of each cell's list (the last one taking its place).
-        for (uint32_t index : object.m_cells) {
-            auto& handles = m_cells[index].handles;
-            for (uint32_t i = 0; i < handles.size(); ++i) {
-                if (handles[i].uid == object.m_handle.uid) {
-                    std::swap(handles[i], handles.back());
-                    break;
-                }
-            }
+        for (size_t k = 0; k < object.m_cells.size(); ++k) {
+            const uint32_t cell = object.m_cells[k];
+            const uint32_t slot = object.m_cellSlots[k];
+            auto& handles = m_cells[cell].handles;
+            const uint32_t last = handles.size() - 1;
+            if (slot == last) continue;
+            std::swap(handles[slot], handles[last]);
+            SlotIn(m_objects[handles[slot].index], cell) = slot;
+            object.m_cellSlots[k] = last;
         }
     } else {
         Unfile(object);
@@ -243,6 +267,7 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
     PhysicsObject* self = m_objects.Get(handle);
     if (!self) return;
     m_contacts.clear();
+    NextListStamp();
     const glm::vec2 position = *self->m_position;
     const glm::vec2 size = self->m_size;
     const glm::vec2 velocity = self->m_velocity;

@@ -43,7 +43,9 @@ protected:
 };
 
 // One cell of the grid: the handles of the objects filed in it, in filing
-// order (the first few are stored in the cell itself).
+// order (the first few are stored in the cell itself). Removing one moves the
+// cell's last handle into its place; every object knows its slot in each of
+// its cells, so filing and unfiling never search a cell.
 struct GridCell {
     SmallVector<Handle, 3> handles;
     uint32_t x = 0; // column
@@ -138,6 +140,8 @@ private:
     void Insert(PhysicsObject& object);
     void File(PhysicsObject& object, CellRange range);
     void Unfile(PhysicsObject& object);
+    // The object's slot in the handle list of a cell it is filed in.
+    static uint32_t& SlotIn(PhysicsObject& object, uint32_t cell);
     void JoinMoving(PhysicsObject& object);
     void LeaveMoving(PhysicsObject& object);
     void StepObject(Handle handle, float step);
@@ -148,6 +152,9 @@ private:
     void MoveInStep(PhysicsObject& object, glm::vec2 target, CellRange from, CellRange to);
     // Starts a new round of "seen" marks for de-duplicating candidates.
     uint32_t NextStamp();
+    // Starts a new round of "listed" marks: one per stepped object, so its
+    // contact list holds each partner once.
+    void NextListStamp();
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
 
@@ -156,7 +163,8 @@ private:
     struct FiledBox {
         glm::vec2 min{0.0f};
         glm::vec2 max{0.0f};
-        uint32_t seen = 0; // stamp of the last probe that saw the object
+        uint32_t seen = 0;   // stamp of the last probe that saw the object
+        uint32_t listed = 0; // list stamp of the last step that listed it as a contact
         bool blocks = false;
     };
 
@@ -174,6 +182,7 @@ private:
     std::vector<Handle> m_contacts;
     std::vector<FiledBox> m_filed;
     uint32_t m_stamp = 0;
+    uint32_t m_listStamp = 0;
 };
 
 } // namespace grm
