@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window minimised and restored in the middle of a level: the game keeps
-# running while it is hidden, draws the level again once restored, still
-# takes input, and Escape ends it with exit code 0.
+# running while it is hidden, pauses as the window loses the keyboard, draws
+# the level again once restored, still takes input after "Unpause Game", and
+# Escape ends it with exit code 0.
 # Under Xvfb there is no window manager to honour `xdotool windowminimize`
 # (an iconify request to the window manager), so the window is also unmapped
 # and mapped again, which is what a window manager does when it iconifies.
@@ -26,6 +27,11 @@ xdotool windowmap --sync "$GAME_WINDOW"
 xdotool windowactivate "$GAME_WINDOW" 2>/dev/null || xdotool windowfocus "$GAME_WINDOW" 2>/dev/null || true
 sleep 3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended once restored: $(cat "$log")"
+# The hidden window lost the keyboard, so the game paused: "Unpause Game" in
+# the pause window centred in 1920 x 1080 resumes it (were it not paused, the
+# click would only fire).
+xdotool mousemove --window "$GAME_WINDOW" 960 465 sleep 0.3 click 1
+sleep 2
 shot after
 # The level is drawn again: a picture with walls and floor, not one flat colour.
 spread=$(identify -format '%[fx:int(1000*standard_deviation)]' "$out/e2e-fault-minimise-after.png")
