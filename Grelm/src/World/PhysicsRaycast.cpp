@@ -166,4 +166,22 @@ std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance
     return hits;
 }
 
+bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
+                                const std::function<bool(std::span<const RayHit> hits)>& visit) const {
+    if (!IsUsable(ray)) return false;
+    bool ended = false;
+    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
+        m_cellHits.clear();
+        for (const Handle& handle : cell.handles) {
+            const FiledBox& box = m_filed[handle.index];
+            float hit = 0.0f;
+            if (BoxHit(box.min, box.max, ray, hit) && hit > 0.0f)
+                m_cellHits.push_back({m_objects[handle.index].GetEntity(), hit});
+        }
+        ended = !m_cellHits.empty() && visit(m_cellHits);
+        return ended;
+    });
+    return ended;
+}
+
 } // namespace grm
