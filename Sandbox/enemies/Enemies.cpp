@@ -63,23 +63,21 @@ void Enemies::Update(float dt) {
 }
 
 void Enemies::Steer() {
+    // The group forces come from one walk over the group, for every force
+    // that may be needed.
+    const EnemyManager::GroupForces group = manager ? manager->Forces(groupId, GetHandle()) : EnemyManager::GroupForces{};
     // Each force is considered only if every earlier one fitted the budget
     // completely; the first that does not fit is cut to it and ends the sum.
     if (AccumulateForce(accumulatedForce, momentum, MaxForce) &&
         Add(Force_Wall, WallAvoidance(*GetOwnerWorld(), GetPosition() + GetSize() * 0.5f, moveDirection, WallFeelers,
                                       DistanceSqToTarget(), wallSeen) *
                             WallAvoidanceWeight) &&
-        Add(Force_Separation, GroupForce(&EnemyManager::Separation) * SeparationWeight) &&
-        Add(Force_State, stateMachine->GetForce()) &&
-        Add(Force_Alignment, GroupForce(&EnemyManager::Alignment) * AlignmentWeight))
-        Add(Force_Cohesion, GroupForce(&EnemyManager::Cohesion) * CohesionWeight);
+        Add(Force_Separation, group.separation * SeparationWeight) && Add(Force_State, stateMachine->GetForce()) &&
+        Add(Force_Alignment, group.alignment * AlignmentWeight))
+        Add(Force_Cohesion, group.cohesion * CohesionWeight);
     ApplySteeringForce(moveDirection, accumulatedForce, MaxForce, Mass, MaxSpeed);
     ApplyVelocity();
     momentum = moveDirection * MomentumFactor;
-}
-
-glm::vec2 Enemies::GroupForce(glm::vec2 (EnemyManager::*force)(int32_t, grm::Handle) const) const {
-    return manager ? (manager->*force)(groupId, GetHandle()) : glm::vec2(0.0f);
 }
 
 bool Enemies::Add(Force which, glm::vec2 force) {
@@ -200,18 +198,38 @@ bool Enemies::CanSeeTarget() const {
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     const grm::Ray2D sight{from, between / length};
     // Seen unless a wall comes first; other things on the way (mates,
-    // bullets) do not hide the target. The nearest hit settles most cases.
-    float t = 0.0f;
-    const grm::Handle first = physics.Raycast(sight, length, t);
-    if (first.uid == 0 || first == target) return true;
-    const grm::Entity* blocker = world.FindEntity(first);
-    if (blocker && blocker->GetType() == EntityType_Wall) return false;
-    for (grm::Handle hit : physics.RaycastAll(sight, length)) {
-        if (hit == target) return true;
+    // bullets) do not hide the target. In the first cell with hits the
+    // nearest hit settles most cases; otherwise the hits are taken cell by
+    // cell in filing order. One walk, ending as soon as it is settled.
+    auto isWall = [&](grm::Handle hit) {
         const grm::Entity* entity = world.FindEntity(hit);
-        if (entity && entity->GetType() == EntityType_Wall) return false;
-    }
-    return true;
+        return entity && entity->GetType() == EntityType_Wall;
+    };
+    bool firstCell = true;
+    bool seen = true;
+    physics.RaycastCells(sight, length, [&](std::span<const grm::RayHit> hits) {
+        if (firstCell) {
+            firstCell = false;
+            const grm::RayHit* nearest = &hits.front();
+            for (const grm::RayHit& hit : hits)
+                if (hit.t < nearest->t) nearest = &hit; // the earlier-filed box wins a tie
+            // A box of no entity, or the target itself, nearest: seen.
+            if (nearest->entity.uid == 0 || nearest->entity == target) return true;
+            if (isWall(nearest->entity)) {
+                seen = false;
+                return true;
+            }
+        }
+        for (const grm::RayHit& hit : hits) {
+            if (hit.entity == target) return true;
+            if (isWall(hit.entity)) {
+                seen = false;
+                return true;
+            }
+        }
+        return false;
+    });
+    return seen;
 }
 
 Weapons* Enemies::FindWeapon() const {

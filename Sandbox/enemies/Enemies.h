@@ -150,8 +150,6 @@ private:
     void Steer();
     // Adds a recorded force to the sum; true when it fitted completely.
     bool Add(Force which, glm::vec2 force);
-    // One of the manager's group forces for this enemy (zero without a manager).
-    glm::vec2 GroupForce(glm::vec2 (EnemyManager::*force)(int32_t, grm::Handle) const) const;
     void TurnModel();
     grm::Entity* FindTarget() const;
 

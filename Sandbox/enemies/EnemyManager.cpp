@@ -290,26 +290,22 @@ int EnemyManager::VisitMates(int32_t groupId, grm::Handle self, Visit&& visit) c
     return count;
 }
 
-glm::vec2 EnemyManager::Separation(int32_t groupId, grm::Handle self) const {
+EnemyManager::GroupForces EnemyManager::Forces(int32_t groupId, grm::Handle self) const {
     const Enemies* own = FindEnemy(self);
-    if (!own) return glm::vec2(0.0f);
-    glm::vec2 sum(0.0f);
-    VisitMates(groupId, self, [&](const Enemies& mate) { sum += SeparationFrom(own->GetPosition(), mate.GetPosition()); });
-    return sum;
+    if (!own) return {};
+    const glm::vec2 at = own->GetPosition();
+    glm::vec2 separation(0.0f), velocities(0.0f), positions(0.0f);
+    const int others = VisitMates(groupId, self, [&](const Enemies& mate) {
+        separation += SeparationFrom(at, mate.GetPosition());
+        velocities += mate.GetVelocity2D();
+        positions += mate.GetPosition();
+    });
+    return {separation, AlignmentForce(velocities, others, own->GetVelocity2D()),
+            CohesionForce(positions, others, at, own->GetVelocity2D())};
 }
 
-glm::vec2 EnemyManager::Alignment(int32_t groupId, grm::Handle self) const {
-    const Enemies* own = FindEnemy(self);
-    if (!own) return glm::vec2(0.0f);
-    glm::vec2 sum(0.0f);
-    const int others = VisitMates(groupId, self, [&](const Enemies& mate) { sum += mate.GetVelocity2D(); });
-    return AlignmentForce(sum, others, own->GetVelocity2D());
-}
+glm::vec2 EnemyManager::Separation(int32_t groupId, grm::Handle self) const { return Forces(groupId, self).separation; }
 
-glm::vec2 EnemyManager::Cohesion(int32_t groupId, grm::Handle self) const {
-    const Enemies* own = FindEnemy(self);
-    if (!own) return glm::vec2(0.0f);
-    glm::vec2 sum(0.0f);
-    const int others = VisitMates(groupId, self, [&](const Enemies& mate) { sum += mate.GetPosition(); });
-    return CohesionForce(sum, others, own->GetPosition(), own->GetVelocity2D());
-}
+glm::vec2 EnemyManager::Alignment(int32_t groupId, grm::Handle self) const { return Forces(groupId, self).alignment; }
+
+glm::vec2 EnemyManager::Cohesion(int32_t groupId, grm::Handle self) const { return Forces(groupId, self).cohesion; }

@@ -74,6 +74,13 @@ public:
     glm::vec2 Separation(int32_t groupId, grm::Handle self) const;
     glm::vec2 Alignment(int32_t groupId, grm::Handle self) const;
     glm::vec2 Cohesion(int32_t groupId, grm::Handle self) const;
+    // All three from one walk over the group (each the same as alone).
+    struct GroupForces {
+        glm::vec2 separation{0.0f};
+        glm::vec2 alignment{0.0f};
+        glm::vec2 cohesion{0.0f};
+    };
+    GroupForces Forces(int32_t groupId, grm::Handle self) const;
 
     const std::vector<grm::Handle>& GetEnemies() const { return enemies; }
     const std::vector<std::vector<grm::Handle>>& GetGroups() const { return groups; }

@@ -17,6 +17,66 @@ namespace {
 
 using test::EnemyLevel;
 
+// The sight rule as two ray queries: the nearest hit settles it unless it
+// is neither the target nor a wall; then the first target or wall along the
+// whole walk does.
+bool SeesByTwoQueries(const EnemyLevel& level, const Enemies& enemy) {
+    const grm::Entity& hunted = level.Player();
+    const glm::vec2 from = enemy.GetPosition() + enemy.GetSize() * 0.5f;
+    const glm::vec2 between = hunted.GetPosition() + hunted.GetSize() * 0.5f - from;
+    if (glm::dot(between, between) > enemy.GetSightRange() * enemy.GetSightRange()) return false;
+    const float length = glm::length(between);
+    if (length <= 0.0f) return true;
+    const grm::PhysicsWorld& physics = level.world.GetPhysicsWorld();
+    const grm::Ray2D sight{from, between / length};
+    auto isWall = [&](grm::Handle hit) {
+        const grm::Entity* entity = level.world.FindEntity(hit);
+        return entity && entity->GetType() == EntityType_Wall;
+    };
+    float t = 0.0f;
+    const grm::Handle first = physics.Raycast(sight, length, t);
+    if (first.uid == 0 || first == level.player) return true;
+    if (isWall(first)) return false;
+    for (grm::Handle hit : physics.RaycastAll(sight, length)) {
+        if (hit == level.player) return true;
+        if (isWall(hit)) return false;
+    }
+    return true;
+}
+
+TEST(EnemyStates, SightAgreesWithTheNearestHitThenWholeWalkRuleInRandomScenes) {
+    grm::XorShift32 random(5u);
+    auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };
+    int seen = 0, hidden = 0;
+    for (int scene = 0; scene < 12; ++scene) {
+        SCOPED_TRACE(scene);
+        EnemyLevel level;
+        const glm::vec2 centre(uniform(400, 600), uniform(400, 600));
+        level.SpawnPlayer(centre);
+        for (int i = 0; i < 25; ++i) {
+            const glm::vec2 size = random.Next() % 2 ? glm::vec2(uniform(8, 64), 16) : glm::vec2(16, uniform(8, 64));
+            level.SpawnWall(centre + glm::vec2(uniform(-200, 200), uniform(-200, 200)), size);
+        }
+        std::vector<grm::Handle> enemies;
+        for (int i = 0; i < 40; ++i)
+            enemies.push_back(level.SpawnEnemy("Enemy", centre + glm::vec2(uniform(-220, 220), uniform(-220, 220))));
+        level.Manage(enemies);
+        for (int frame = 0; frame < 3; ++frame) {
+            level.Frames(1);
+            for (grm::Handle handle : enemies) {
+                const Enemies* enemy = level.EnemyAt(handle);
+                if (!enemy) continue;
+                const bool sees = enemy->CanSeeTarget();
+                EXPECT_EQ(sees, SeesByTwoQueries(level, *enemy)) << "enemy at " << enemy->GetPosition().x << ", "
+                                                                 << enemy->GetPosition().y;
+                ++(sees ? seen : hidden);
+            }
+        }
+    }
+    EXPECT_GT(seen, 100);
+    EXPECT_GT(hidden, 100);
+}
+
 TEST(EnemyStates, AnEnemyActsAtThreeHundredUnitsAndOnlyDriftsAtThreeHundredAndOne) {
     struct Case {
         float distance;

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
+#include <span>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -403,6 +405,66 @@ TEST_F(Physics, RaycastAllListsHitsCellByCellAlongTheWalk) {
     float t = 0.0f;
     EXPECT_EQ(physics().Raycast({{2, 44}, {2, 0}}, 60.0f, t), l);
     EXPECT_FLOAT_EQ(t, 9.0f) << "distance in multiples of the direction";
+}
+
+TEST_F(Physics, RaycastCellsHandsOverTheWalkOfRaycastAllCellByCell) {
+    // Random scenes of small, large and overlapping boxes (some with no
+    // entity), random rays, some of them axis-aligned or ending inside.
+    grm::XorShift32 random(11u);
+    auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };
+    for (int scene = 0; scene < 20; ++scene) {
+        Reset();
+        for (int i = 0; i < 40; ++i) {
+            const glm::vec2 at(uniform(-8, 128), uniform(-8, 128));
+            const glm::vec2 size = random.Next() % 5 == 0 ? glm::vec2(uniform(1, 40), uniform(1, 40)) : glm::vec2(6);
+            const bool blocks = random.Next() % 2 == 0;
+            if (random.Next() % 8 == 0) { // a box of no entity
+                positions.push_back(at);
+                physics().CreatePhysicsObject({}, &positions.back(), size, blocks);
+            } else {
+                Add(at, size, blocks);
+            }
+        }
+        for (int r = 0; r < 50; ++r) {
+            SCOPED_TRACE(testing::Message() << "scene " << scene << ", ray " << r);
+            const float angle = uniform(0, 6.2831853f);
+            glm::vec2 direction(std::cos(angle), std::sin(angle));
+            if (r % 10 == 0) direction = {r % 20 == 0 ? 1.0f : 0.0f, r % 20 == 0 ? 0.0f : -1.0f};
+            const grm::Ray2D ray{{uniform(0, 128), uniform(0, 128)}, direction};
+            const float length = uniform(0, 160);
+
+            std::vector<Handle> all;
+            std::vector<std::vector<grm::RayHit>> cells;
+            const bool ended = physics().RaycastCells(ray, length, [&](std::span<const grm::RayHit> hits) {
+                cells.emplace_back(hits.begin(), hits.end());
+                for (const grm::RayHit& hit : hits) all.push_back(hit.entity);
+                return false;
+            });
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(all, physics().RaycastAll(ray, length));
+
+            // The nearest hit of the first cell with hits is Raycast's answer.
+            float t = -1.0f;
+            const Handle first = physics().Raycast(ray, length, t);
+            if (cells.empty()) {
+                EXPECT_EQ(first, grm::NullHandle);
+                continue;
+            }
+            const grm::RayHit* nearest = &cells.front().front();
+            for (const grm::RayHit& hit : cells.front())
+                if (hit.t < nearest->t) nearest = &hit;
+            EXPECT_EQ(nearest->entity, first);
+            EXPECT_EQ(nearest->t, t);
+
+            // Ending the walk at the k-th cell with hits visits no more.
+            const size_t stopAt = random.Next() % cells.size();
+            size_t visited = 0;
+            EXPECT_TRUE(physics().RaycastCells(ray, length, [&](std::span<const grm::RayHit>) { return visited++ == stopAt; }));
+            EXPECT_EQ(visited, stopAt + 1);
+        }
+    }
+    const grm::Ray2D still{{8, 8}, {0, 0}};
+    EXPECT_FALSE(physics().RaycastCells(still, 100.0f, [](std::span<const grm::RayHit>) { return true; }));
 }
 
 TEST_F(Physics, RayBoxNormalNamesTheFaceHit) {

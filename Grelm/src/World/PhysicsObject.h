@@ -9,6 +9,7 @@
 // handle. A default-constructed object is a blank placeholder: it belongs to
 // no world and its operations do nothing.
 #include "Containers/Handle.h"
+#include "Containers/SmallVector.h"
 
 #include <glm/glm.hpp>
 
@@ -54,14 +55,16 @@ public:
     // Whether the step moves this object (it is in the moving list).
     bool IsMoving() const { return m_moving; }
     // Row-major indices (y * columns + x) of the grid cells the box is filed in.
-    const std::vector<uint32_t>& GetCellIndices() const { return m_cells; }
+    const SmallVector<uint32_t, 4>& GetCellIndices() const { return m_cells; }
 
 private:
     friend class PhysicsWorld;
 
     PhysicsWorld* m_world = nullptr;
-    std::vector<uint32_t> m_cells;
-    std::vector<uint32_t> m_cellSlots; // entry k: this object's slot in the handle list of cell m_cells[k]
+    // Held in the object (a box covers up to four cells unless it is larger
+    // than a cell): the step reads them for every object it moves or shifts.
+    SmallVector<uint32_t, 4> m_cells;
+    SmallVector<uint32_t, 4> m_cellSlots; // entry k: this object's slot in the handle list of cell m_cells[k]
     glm::vec2 m_velocity{0.0f};
     glm::vec2* m_position = nullptr;
     glm::vec2 m_size{0.0f};

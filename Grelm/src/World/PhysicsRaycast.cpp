@@ -11,17 +11,17 @@
 namespace grm {
 namespace {
 
-// Entry and exit distances of a ray coordinate (origin o, direction d) through
-// the slab [lo, hi]. A ray parallel to the slab is inside it for every
-// distance when its origin lies within the slab (edges included), else never.
-bool Slab(float o, float d, float lo, float hi, float& near, float& far) {
+// Entry and exit distances of a ray coordinate (origin o, direction d, and
+// inverse = 1 / d when d is not zero) through the slab [lo, hi]. A ray
+// parallel to the slab is inside it for every distance when its origin lies
+// within the slab (edges included), else never.
+bool Slab(float o, float d, float inverse, float lo, float hi, float& near, float& far) {
     if (d == 0.0f) {
         if (o < lo || o > hi) return false;
         near = -std::numeric_limits<float>::infinity();
         far = std::numeric_limits<float>::infinity();
         return true;
     }
-    float inverse = 1.0f / d;
     if (inverse >= 0.0f) {
         near = inverse * (lo - o);
         far = inverse * (hi - o);
@@ -39,12 +39,22 @@ int64_t ClampToInt(float value, float low, float high) {
     return int64_t(std::clamp(value, low, high));
 }
 
+// A ray with the inverse of its direction worked out once for the many
+// boxes a walk tests (the same quotients the test would compute per box).
+struct PreparedRay {
+    explicit PreparedRay(const Ray2D& ray)
+        : origin(ray.origin), direction(ray.direction),
+          inverse(ray.direction.x != 0.0f ? 1.0f / ray.direction.x : 0.0f,
+                  ray.direction.y != 0.0f ? 1.0f / ray.direction.y : 0.0f) {}
+    glm::vec2 origin, direction, inverse;
+};
+
 // The slab test of a ray (finite, non-zero direction) against the box [lo, hi].
-bool BoxHit(glm::vec2 lo, glm::vec2 hi, const Ray2D& ray, float& t) {
+bool BoxHit(glm::vec2 lo, glm::vec2 hi, const PreparedRay& ray, float& t) {
     const glm::vec2 o = ray.origin, d = ray.direction;
     float txNear, txFar, tyNear, tyFar;
-    if (!Slab(o.x, d.x, lo.x, hi.x, txNear, txFar)) return false;
-    if (!Slab(o.y, d.y, lo.y, hi.y, tyNear, tyFar)) return false;
+    if (!Slab(o.x, d.x, ray.inverse.x, lo.x, hi.x, txNear, txFar)) return false;
+    if (!Slab(o.y, d.y, ray.inverse.y, lo.y, hi.y, tyNear, tyFar)) return false;
     if (txNear > tyFar || tyNear > txFar) return false;
     t = std::max(txNear, tyNear);
     return true;
@@ -59,7 +69,7 @@ bool IsUsable(const Ray2D& ray) {
 bool PhysicsWorld::RayBoxIntersect(const PhysicsObject& object, const Ray2D& ray, float& t) {
     if (!IsUsable(ray)) return false;
     const glm::vec2 b = object.GetPosition();
-    return BoxHit(b, b + object.GetSize(), ray, t);
+    return BoxHit(b, b + object.GetSize(), PreparedRay(ray), t);
 }
 
 bool PhysicsWorld::RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, float& t, glm::vec2& normal) {
@@ -129,6 +139,7 @@ void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) c
 Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) const {
     Handle result;
     if (!IsUsable(ray)) return result;
+    const PreparedRay prepared(ray);
     WalkRay(ray, maxDistance, [&](const GridCell& cell) {
         bool found = false;
         float nearest = 0.0f;
@@ -136,7 +147,7 @@ Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) cons
         for (const Handle& handle : cell.handles) {
             const FiledBox& box = m_filed[handle.index];
             float hit = 0.0f;
-            if (!BoxHit(box.min, box.max, ray, hit) || !(hit > 0.0f)) continue;
+            if (!BoxHit(box.min, box.max, prepared, hit) || !(hit > 0.0f)) continue;
             if (!found || hit < nearest) { // the earlier-filed object wins a tie
                 found = true;
                 nearest = hit;
@@ -155,15 +166,35 @@ Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) cons
 std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance) const {
     std::vector<Handle> hits;
     if (!IsUsable(ray)) return hits;
+    const PreparedRay prepared(ray);
     WalkRay(ray, maxDistance, [&](const GridCell& cell) {
         for (const Handle& handle : cell.handles) {
             const FiledBox& box = m_filed[handle.index];
             float hit = 0.0f;
-            if (BoxHit(box.min, box.max, ray, hit) && hit > 0.0f) hits.push_back(m_objects[handle.index].GetEntity());
+            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) hits.push_back(m_objects[handle.index].GetEntity());
         }
         return false;
     });
     return hits;
+}
+
+bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
+                                const std::function<bool(std::span<const RayHit> hits)>& visit) const {
+    if (!IsUsable(ray)) return false;
+    const PreparedRay prepared(ray);
+    bool ended = false;
+    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
+        m_cellHits.clear();
+        for (const Handle& handle : cell.handles) {
+            const FiledBox& box = m_filed[handle.index];
+            float hit = 0.0f;
+            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f)
+                m_cellHits.push_back({m_objects[handle.index].GetEntity(), hit});
+        }
+        ended = !m_cellHits.empty() && visit(m_cellHits);
+        return ended;
+    });
+    return ended;
 }
 
 } // namespace grm

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace grm {
 namespace {
@@ -13,6 +18,28 @@ namespace {
 bool Overlaps(glm::vec2 minA, glm::vec2 maxA, glm::vec2 minB, glm::vec2 maxB) {
     return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y;
 }
+
+// A grid of many cells is walked in no particular order by the step: with
+// the ordinary small pages nearly every cell it visits costs an address
+// translation miss. Large pages for the cell array (before it is first
+// written) keep its translations cached. Only a hint: ignored where the
+// system has none.
+void AskForLargePages(void* data, size_t bytes) {
+#if defined(__linux__)
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+// How many movers ahead of the one stepping the step prefetches the cells
+// and the filed boxes it will need.
+constexpr size_t kPrefetchCellsAhead = 8;
+constexpr size_t kPrefetchBoxesAhead = 4;
 
 } // namespace
 
@@ -39,6 +66,10 @@ void PhysicsWorld::InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize) {
     m_inverseCellSize = (cellSize & (cellSize - 1)) == 0 ? 1.0f / float(cellSize) : 0.0f;
     m_width = float(columns) * float(cellSize);
     m_height = float(rows) * float(cellSize);
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_cells.reserve(count);
+    AskForLargePages(m_cells.data(), count * sizeof(GridCell));
     m_cells.assign(count, GridCell{});
     for (uint32_t i = 0; i < count; ++i) {
         m_cells[i].x = i % columns;
@@ -211,8 +242,31 @@ void PhysicsWorld::Update(float dt) {
         return;
     }
     const float step = dt * 0.01f;
+    // On a large grid the cells a mover probes, and the boxes filed in them,
+    // are rarely in the cache: they are asked for a few movers ahead (the
+    // cells first, their boxes once the cells have arrived). Prefetching
+    // changes nothing the step computes.
+    auto prefetchCells = [&](Handle handle) {
+        if (!m_objects.IsLive(handle)) return;
+        const PhysicsObject& object = m_objects[handle.index];
+        const glm::vec2 at = *object.m_position;
+        const glm::vec2 moved = at + object.m_velocity * step;
+        const CellRange range = RangeOf(glm::min(at, moved), glm::abs(moved - at) + object.m_size);
+        for (uint32_t y = range.y.first; y < range.y.end; ++y)
+            for (uint32_t x = range.x.first; x < range.x.end; ++x)
+                __builtin_prefetch(&m_cells[size_t(y) * m_columns + x]);
+    };
+    auto prefetchBoxes = [&](Handle handle) {
+        if (!m_objects.IsLive(handle)) return;
+        for (uint32_t cell : m_objects[handle.index].m_cells)
+            for (const Handle& filed : m_cells[cell].handles) __builtin_prefetch(&m_filed[filed.index]);
+    };
     // Callbacks may add to or remove from the moving list: re-read its size.
-    for (size_t i = 0; i < m_moving.size(); ++i) StepObject(m_moving[i], step);
+    for (size_t i = 0; i < m_moving.size(); ++i) {
+        if (i + kPrefetchCellsAhead < m_moving.size()) prefetchCells(m_moving[i + kPrefetchCellsAhead]);
+        if (i + kPrefetchBoxesAhead < m_moving.size()) prefetchBoxes(m_moving[i + kPrefetchBoxesAhead]);
+        StepObject(m_moving[i], step);
+    }
 }
 
 bool PhysicsWorld::Probe(const PhysicsObject& self, glm::vec2 probe, CellRange range) {

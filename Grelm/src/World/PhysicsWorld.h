@@ -25,6 +25,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace grm {
@@ -50,6 +52,13 @@ struct GridCell {
     SmallVector<Handle, 3> handles;
     uint32_t x = 0; // column
     uint32_t y = 0; // row
+};
+
+// One box hit by a ray: its entity and the distance t to the entry point, in
+// multiples of the ray's direction.
+struct RayHit {
+    Handle entity;
+    float t = 0.0f;
 };
 
 class PhysicsWorld {
@@ -101,6 +110,13 @@ public:
     // The entities of every box hit along the walk, cell by cell (a box in
     // several cells is listed once per cell).
     std::vector<Handle> RaycastAll(const Ray2D& ray, float maxDistance) const;
+    // The same walk handing over the hits of one examined cell at a time (in
+    // filing order; cells without hits are skipped), so a caller can stop as
+    // soon as it knows enough: the walk ends when visit returns true.
+    // Returns whether visit ended it. visit must not call RaycastCells on this
+    // world (the hits it is handed would be overwritten).
+    bool RaycastCells(const Ray2D& ray, float maxDistance,
+                      const std::function<bool(std::span<const RayHit> hits)>& visit) const;
     // Slab test of a ray against one box: on a hit, t is the distance to the
     // entry point in multiples of the direction (negative when the box lies
     // behind the origin or around it). A zero direction hits nothing.
@@ -181,6 +197,7 @@ private:
     // Reused by the step so it allocates nothing in the steady state.
     std::vector<Handle> m_contacts;
     std::vector<FiledBox> m_filed;
+    mutable std::vector<RayHit> m_cellHits; // reused by RaycastCells
     uint32_t m_stamp = 0;
     uint32_t m_listStamp = 0;
 };
