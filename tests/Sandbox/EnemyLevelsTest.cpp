@@ -264,6 +264,33 @@ TEST_F(EnemyLevels, Level2SendsReinforcementsFromThreeHundredAndFiftyAwayUpToIts
     EXPECT_GT(spawned, 0);
 }
 
+TEST_F(EnemyLevels, Level1SendsReinforcementsAHundredBehindTheStandingPlayer) {
+    Enter("Level_1");
+    EnemyTally tally;
+    std::set<uint32_t> known;
+    for (grm::Handle handle : Manager().GetEnemies()) known.insert(handle.uid);
+    int spawned = 0;
+    for (int frame = 0; frame < 3750 && spawned == 0 && Step(tally); ++frame) {
+        for (grm::Handle handle : Manager().GetEnemies()) {
+            if (known.contains(handle.uid)) continue;
+            known.insert(handle.uid);
+            const Enemies* enemy = Find(handle);
+            ASSERT_NE(enemy, nullptr);
+            EXPECT_TRUE(enemy->IsReinforcement());
+            // Created this frame 100 units from the player, straight behind
+            // its facing within the level's spread of 0.01 radians.
+            const Player* player = game.GetPlayer();
+            const glm::vec2 offset = enemy->GetPosition() - player->GetPosition();
+            EXPECT_NEAR(glm::length(offset), 100.0f, 0.01f);
+            const glm::vec2 behind = -player->GetFacing();
+            const float angle = std::acos(std::clamp(glm::dot(glm::normalize(offset), glm::normalize(behind)), -1.0f, 1.0f));
+            EXPECT_LE(angle, 0.01f + 1e-3f);
+            ++spawned;
+        }
+    }
+    EXPECT_GT(spawned, 0) << "no reinforcement came while the player stood in Level_1";
+}
+
 TEST_F(EnemyLevels, ALevelWithLiveEnemiesAndTimersIsDestroyedCleanly) {
     Enter("Level_2");
     EnemyTally tally;

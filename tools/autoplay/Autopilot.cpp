@@ -456,8 +456,8 @@ grm::InputFrame Autopilot::Play(grm::World& world) {
         // that one would still hit.
         const float tolerance = std::atan2(AimTolerance, std::max(glm::length(offset), 1.0f));
         fire = glm::dot(input.aim, m_last.aim) > std::cos(tolerance);
-        // A shot whose bullet would start inside a character's box is not
-        // fired by the game (it still costs the cartridge): hold it.
+        // A shot whose bullet would start inside a character's box is refused
+        // by the game (nothing flies): hold it.
         const glm::vec2 spawn = me + input.aim * weapon->GetHoldDistance();
         for (const Seen& enemy : enemies) {
             const glm::vec2 gap = glm::abs(enemy.centre - spawn);
