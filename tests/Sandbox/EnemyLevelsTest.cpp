@@ -131,6 +131,13 @@ protected:
         if (fire != firing) game.MouseButton(SDL_BUTTON_LEFT, fire);
         firing = fire;
     }
+    // The enemies the manager holds that `known` has not seen yet (now known).
+    std::vector<const Enemies*> Arrivals(std::set<uint32_t>& known) const {
+        std::vector<const Enemies*> arrived;
+        for (grm::Handle handle : Manager().GetEnemies())
+            if (known.insert(handle.uid).second) arrived.push_back(Find(handle));
+        return arrived;
+    }
     // The nearest enemy of the kind, or nullptr.
     const Enemies* Nearest(const std::string& kind) const {
         const Enemies* nearest = nullptr;
@@ -248,10 +255,7 @@ TEST_F(EnemyLevels, Level2SendsReinforcementsFromThreeHundredAndFiftyAwayUpToIts
     int spawned = 0;
     for (int frame = 0; frame < 3750 && Step(tally); ++frame) {
         ASSERT_LE(Manager().GetReinforcementCount(), 10);
-        for (grm::Handle handle : Manager().GetEnemies()) {
-            if (known.contains(handle.uid)) continue;
-            known.insert(handle.uid);
-            const Enemies* enemy = Find(handle);
+        for (const Enemies* enemy : Arrivals(known)) {
             ASSERT_NE(enemy, nullptr);
             EXPECT_TRUE(enemy->IsReinforcement());
             // Created this frame at spawnDistance from the player, in any direction (spread 2 pi).
@@ -266,15 +270,15 @@ TEST_F(EnemyLevels, Level2SendsReinforcementsFromThreeHundredAndFiftyAwayUpToIts
 
 TEST_F(EnemyLevels, Level1SendsReinforcementsAHundredBehindTheStandingPlayer) {
     Enter("Level_1");
+    // The player starts 80 units from the level's bottom edge, facing up:
+    // aiming down puts "behind" in the open level.
+    game.AimAt(game.GetPlayer()->GetPosition() + glm::vec2(0.0f, -64.0f));
     EnemyTally tally;
     std::set<uint32_t> known;
     for (grm::Handle handle : Manager().GetEnemies()) known.insert(handle.uid);
     int spawned = 0;
     for (int frame = 0; frame < 3750 && spawned == 0 && Step(tally); ++frame) {
-        for (grm::Handle handle : Manager().GetEnemies()) {
-            if (known.contains(handle.uid)) continue;
-            known.insert(handle.uid);
-            const Enemies* enemy = Find(handle);
+        for (const Enemies* enemy : Arrivals(known)) {
             ASSERT_NE(enemy, nullptr);
             EXPECT_TRUE(enemy->IsReinforcement());
             // Created this frame 100 units from the player, straight behind
