@@ -12,15 +12,9 @@ void WeaponPickUp::Initialize(grm::SpawnInfo info, const grm::Handle& handle) {
 }
 
 bool WeaponPickUp::Apply(Characters& player) {
-    grm::World* world = grm::GetWorld();
-    grm::SpawnInfo info;
-    info.position = GetPosition() + player.GetFacing();
-    info.size = {0.0f, 0.0f};
-    info.name = "RangedWeapons";
-    info.blocksCollision = false;
-    info.type = EntityType_PlayerWeapon;
-    const grm::Handle handle = world->CreateEntity<RangedWeapons>(info, grm::SpawnRule_Always);
-    auto* weapon = static_cast<RangedWeapons*>(world->GetEntity(handle));
+    grm::Handle handle;
+    RangedWeapons* weapon = RangedWeapons::SpawnHeld(GetPosition() + player.GetFacing(), handle);
+    if (!weapon) return false;
     weapon->Configure(offer.stats);
     weapon->SetModel(offer.weaponModel);
     weapon->SetHold(HeldModelScale, glm::vec2(HeldOffset), offer.modelAngle, HeldDistance);

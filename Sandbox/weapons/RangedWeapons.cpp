@@ -44,6 +44,19 @@ RangedWeapons::RangedWeapons() {
     range = PistolStats.range;
 }
 
+RangedWeapons* RangedWeapons::SpawnHeld(glm::vec2 position, grm::Handle& handle) {
+    grm::World* world = grm::GetWorld();
+    if (!world) return nullptr;
+    grm::SpawnInfo info;
+    info.position = position;
+    info.size = {0.0f, 0.0f};
+    info.name = "RangedWeapons";
+    info.blocksCollision = false;
+    info.type = EntityType_PlayerWeapon;
+    handle = world->CreateEntity<RangedWeapons>(std::move(info), grm::SpawnRule_Always);
+    return static_cast<RangedWeapons*>(world->GetEntity(handle));
+}
+
 void RangedWeapons::Update(float dt) {
     if (cooldown > 0.0f) cooldown -= dt;
     if (reloading) {

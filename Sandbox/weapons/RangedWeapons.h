@@ -27,6 +27,10 @@ public:
     RangedWeapons();
     ~RangedWeapons() override = default;
 
+    // Creates a weapon for a character to hold (no box, never refused) at
+    // the position; its handle goes to `handle`. nullptr without a world.
+    static RangedWeapons* SpawnHeld(glm::vec2 position, grm::Handle& handle);
+
     // Cooldown and reload timers, then FollowOwner.
     void Update(float dt) override;
     // The model, and with hasLight a spot light along the aim direction.

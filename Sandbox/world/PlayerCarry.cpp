@@ -21,16 +21,9 @@ PlayerCarry PlayerCarry::Of(const Player& player) {
 
 void PlayerCarry::GiveTo(Player& player) const {
     if (health > 0.0f) player.ChangeHealth(health - player.GetHealth());
-    grm::World* world = grm::GetWorld();
-    if (!weapon || !world) return;
-    grm::SpawnInfo info;
-    info.position = player.GetPosition() + player.GetFacing();
-    info.size = {0.0f, 0.0f};
-    info.name = "RangedWeapons";
-    info.blocksCollision = false;
-    info.type = EntityType_PlayerWeapon;
-    const grm::Handle handle = world->CreateEntity<RangedWeapons>(info, grm::SpawnRule_Always);
-    auto* held = static_cast<RangedWeapons*>(world->GetEntity(handle));
+    if (!weapon) return;
+    grm::Handle handle;
+    RangedWeapons* held = RangedWeapons::SpawnHeld(player.GetPosition() + player.GetFacing(), handle);
     if (!held) return;
     held->Configure(weapon->stats);
     held->UseModel(weapon->model);

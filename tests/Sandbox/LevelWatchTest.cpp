@@ -59,7 +59,9 @@ json& Layer(json& level, const char* name) {
 class LevelWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = test::OutputPath("level_watch");
+        // A folder per test: ctest runs the tests of this file side by side.
+        folder = test::OutputPath(std::string("level_watch_") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = folder / "Yard.ldtk";
