@@ -4,11 +4,12 @@
 //
 //   BM_BattleMusicStart/cold       the track is decoded in that frame (the
 //                                  sound layer decodes a file when first played)
-//   BM_BattleMusicStart/preloaded  GameStateManager::SetAudio decoded both
-//                                  tracks at start-up (on worker threads, waited
-//                                  for untimed); the frame only starts a voice
-//   BM_BattleMusicStart/decoding   the track is still decoding on its worker
-//                                  thread: the frame only queues the sound
+//   BM_BattleMusicStart/preloaded  GameStateManager::SetAudio queued both
+//                                  tracks at start-up (decoded before the frame,
+//                                  untimed); the frame only starts a voice
+//   BM_BattleMusicStart/decoding   the track is still queued for its worker
+//                                  thread: the frame starts the decode there
+//                                  and only queues the sound
 // Each iteration uses a fresh sound system, whose set-up is not timed.
 #include "Core/Audio.h"
 #include "Core/GameStateManager.h"
@@ -48,8 +49,8 @@ void BM_BattleMusicStart(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleMusicStart)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// What the music costs the start path: GameStateManager::SetAudio hands both
-// tracks to worker threads and returns (/handed_off); waiting for both
+// What the music costs the start path: GameStateManager::SetAudio queues both
+// tracks for a worker thread and returns (/handed_off); waiting for both
 // decodes as well (/decoded) is what the start path paid when they were
 // decoded on it.
 void BM_MusicAtStartUp(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // The sound layer heard through SDL's "disk" audio driver, which writes what
 // was mixed to a file: the tests check what really reached the output.
+#include "Core/GameStateManager.h"
 #include "Core/SoundLayer.h"
 #include "support/TestSupport.h"
 
@@ -234,6 +235,37 @@ TEST(SoundLayer, AFileThatIsNotASoundIsNamedWithTheDecoderReason) {
     EXPECT_EQ(log.Messages()[0].second.rfind(prefix, 0), 0u) << log.Messages()[0].second;
     EXPECT_GT(log.Messages()[0].second.size(), prefix.size()) << "the decoder's reason follows";
     EXPECT_EQ(log.Messages()[0].second.find("NULL src"), std::string::npos);
+}
+
+TEST(SoundLayer, PreloadedFilesWaitForTheSecondUpdateThenDecodeInTheBackground) {
+    std::string first = WriteTone("queued-first.wav", 0.1f, 0.25f, 440.0f);
+    std::string second = WriteTone("queued-second.wav", 0.1f, 0.25f, 660.0f);
+    DiskOutput out("queued");
+    out.system->Preload(first);
+    out.system->Preload(second);
+    out.system->Update(); // the first frame: nothing competes with it
+    EXPECT_FALSE(out.system->IsDecoded(first));
+    EXPECT_FALSE(out.system->IsDecoded(second));
+    for (int update = 0; update < 1000 && !out.system->IsDecoded(second); ++update) {
+        out.system->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(out.system->IsDecoded(first));
+    EXPECT_TRUE(out.system->IsDecoded(second)) << "the queue runs to its end, one file after the other";
+    EXPECT_EQ(out.system->LiveSoundCount(), 0) << "preloading plays nothing";
+}
+
+TEST(SoundLayer, ClosingWhileAPlayedQueuedFileDecodesWaitsForTheDecoderFirst) {
+    // Both tracks take long enough to decode that the system closes
+    // mid-decode; the decoders need the mixer open until they are done.
+    for (int round = 0; round < 5; ++round) {
+        grm::sound::System system(8, grm::sound::Output::Muted);
+        system.Preload(grm::MenuMusicPath);
+        system.Preload(grm::BattleMusicPath);
+        system.PlaySound(grm::MenuMusicPath);
+        system.PlaySound(grm::BattleMusicPath);
+        EXPECT_FALSE(system.IsDecoded(grm::BattleMusicPath));
+    }
 }
 
 TEST(SoundLayer, PreloadDecodesOnceAndPlayingLaterReusesIt) {

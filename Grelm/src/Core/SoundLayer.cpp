@@ -13,16 +13,27 @@
 
 namespace grm::sound {
 
-// A decoded file, or one being decoded on a worker thread (Preload).
+// A decoded file, one being decoded on a worker thread, or one queued for
+// that (Preload).
 struct System::Chunk {
     Mix_Chunk* chunk = nullptr; // null: the file could not be loaded (or is not decoded yet)
     std::future<Decoded> pending;
+    std::string queuedPath; // set while queued
+
+    void Start(const std::string& path, bool inBackground) {
+        pending = std::async(inBackground ? std::launch::async : std::launch::deferred, Decode, path);
+        queuedPath.clear();
+    }
     ~Chunk() {
         if (pending.valid()) chunk = pending.get().chunk; // the worker must not outlive its chunk
         if (chunk) Mix_FreeChunk(chunk);
     }
     // True once decoded; takes a finished worker's result (and logs its warning) without waiting.
     bool Ready(bool wait = false) {
+        if (!queuedPath.empty()) {
+            if (!wait) return false;
+            Start(queuedPath, false);
+        }
         if (!pending.valid()) return true;
         if (!wait && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
         Decoded decoded = pending.get();
@@ -138,7 +149,10 @@ System::~System() {
     m_live.clear();
     m_instances.reset();
     if (m_open) Mix_HaltChannel(-1);
-    m_chunks.clear(); // chunks are freed while the device is still open
+    // Chunks are freed (and their decoding finished) while the device is
+    // still open: the decoder needs the mixer.
+    m_queue.clear();
+    m_chunks.clear();
     if (m_open) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -158,23 +172,51 @@ bool System::IsDecoded(const std::string& path) const {
 
 void System::FinishDecoding() {
     for (auto& [path, chunk] : m_chunks) chunk->Ready(true);
+    m_queue.clear();
 }
 
 int System::LiveSoundCount() const { return static_cast<int>(m_live.size()); }
 
 std::shared_ptr<System::Chunk> System::LoadChunk(const std::string& path, bool inBackground) {
     auto found = m_chunks.find(path);
-    if (found != m_chunks.end()) return found->second;
+    if (found != m_chunks.end()) {
+        // A queued file asked for now: it decodes at once, in the background.
+        if (!found->second->queuedPath.empty()) {
+            found->second->Start(path, true);
+            std::erase(m_queue, found->second);
+        }
+        return found->second;
+    }
     auto chunk = std::make_shared<Chunk>();
     if (m_open) {
-        chunk->pending = std::async(inBackground ? std::launch::async : std::launch::deferred, Decode, path);
+        chunk->Start(path, inBackground);
         if (!inBackground) chunk->Ready(true);
     }
     m_chunks.emplace(path, chunk);
     return chunk;
 }
 
-void System::Preload(const std::string& path) { LoadChunk(path, true); }
+void System::Preload(const std::string& path) {
+    if (!m_open || m_chunks.count(path)) return;
+    auto chunk = std::make_shared<Chunk>();
+    chunk->queuedPath = path;
+    m_chunks.emplace(path, chunk);
+    m_queue.push_back(std::move(chunk));
+}
+
+void System::StartQueuedDecoding() {
+    // Files waited for (Ready) have left the queue's care already.
+    std::erase_if(m_queue, [](const std::shared_ptr<Chunk>& chunk) { return chunk->queuedPath.empty(); });
+    if (m_queue.empty() || ++m_updates < 2) return;
+    const bool busy = std::any_of(m_chunks.begin(), m_chunks.end(), [](const auto& entry) {
+        const Chunk& chunk = *entry.second;
+        return chunk.queuedPath.empty() && chunk.pending.valid() &&
+               chunk.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    });
+    if (busy) return;
+    m_queue.front()->Start(m_queue.front()->queuedPath, true);
+    m_queue.erase(m_queue.begin());
+}
 
 Sound System::PlaySound(const std::string& path) {
     auto instance = std::make_unique<Instance>();
@@ -197,6 +239,7 @@ void System::Free(Handle handle) {
 }
 
 void System::Update() {
+    StartQueuedDecoding();
     // Free what has finished first: its voice may be reused below.
     std::vector<Handle> finished;
     for (Handle handle : m_live) {

@@ -6,8 +6,12 @@
 //
 // - Files are decoded once per path and shared; a missing or undecodable file,
 //   or one over MaxSoundFileBytes, is logged once and plays as silence.
-// - Preload decodes on a worker thread (the music, off the start path); a
-//   sound played before its file is ready starts in the first Update after.
+// - Preload queues a file for decoding on a worker thread (the music, off
+//   the start path): the queue starts at the second Update, so the first
+//   frame goes out before any decoding competes with it for the processor,
+//   and its files are decoded one at a time. A preloaded file played before
+//   its turn starts decoding at once; a sound played before its file is
+//   ready starts in the first Update after.
 // - PlaySound returns a Sound: a small value naming one playback. Loop count
 //   and volume set in the same frame apply from the start: playback begins in
 //   the next Update (the frame's own audio step).
@@ -26,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -86,9 +91,11 @@ public:
 
     // Plays the file from this frame's Update on; see the header comment.
     Sound PlaySound(const std::string& path);
-    // Starts decoding the file on a worker thread (see PlaySound) without playing it.
+    // Queues the file for decoding on a worker thread (see the header
+    // comment) without playing it.
     void Preload(const std::string& path);
-    // Waits until every file being decoded in the background is ready.
+    // Decodes every queued file and waits until every file being decoded in
+    // the background is ready.
     void FinishDecoding();
     // Starts sounds played since the last update and frees finished ones.
     void Update();
@@ -114,12 +121,17 @@ private:
 
     static Decoded Decode(const std::string& path);
     std::shared_ptr<Chunk> LoadChunk(const std::string& path, bool inBackground);
+    // From the second Update on: starts the next queued file when no other
+    // is decoding in the background.
+    void StartQueuedDecoding();
     Instance* Find(Handle handle) const;
     void Free(Handle handle);
 
     bool m_open = false;
     int m_voices = 0;
     std::unordered_map<std::string, std::shared_ptr<Chunk>> m_chunks;
+    std::vector<std::shared_ptr<Chunk>> m_queue; // preloaded, not started, in order
+    int m_updates = 0;
     std::unique_ptr<HandleTable<Instance>> m_instances;
     std::vector<Handle> m_live;
 };
