@@ -98,6 +98,43 @@ TEST(Quality, InstancedAndPerDrawPathsGiveTheSameImage) {
     EXPECT_LT(background, 200u * 120u / 2);
 }
 
+// A grid of cubes under more lights of each kind than the exact light
+// programs cover (5 point lights: 8 slots, 3 of them padding).
+void ManyLights() {
+    for (int i = 0; i < 5; ++i)
+        AddPointLight({static_cast<float>(i) * 3.0f - 6.0f, 2.0f, 4.0f}, {2.0f, 1.0f + static_cast<float>(i) * 0.4f, 1.5f});
+    AddDirectionalLight({0.3f, -0.4f, 1.0f}, {0.3f, 0.3f, 0.25f});
+    AddSpotLight({0.0f, -3.0f, 8.0f}, {0.0f, 0.3f, -1.0f}, 35.0f, {5.0f, 5.0f, 4.0f});
+    AddSpotLight({-5.0f, 0.0f, 6.0f}, {0.4f, 0.0f, -1.0f}, 25.0f, {3.0f, 2.0f, 5.0f});
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 at(static_cast<float>(i % 10) * 1.6f - 7.5f, static_cast<float>(i / 10) * 1.6f - 4.0f, 0.0f);
+        DrawCube(glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(1.4f)), {0.8f, 0.8f, 0.8f});
+    }
+}
+
+TEST(Quality, FixedLightCountProgramsGiveTheImageOfTheLightLoops) {
+    test::RenderFixture fixture(200, 120);
+    RenderBackend::SetRenderQuality(FullRenderQuality);
+    RenderBackend::SetFixedLightCounts(true);
+    const RenderBackend::Image fixed = fixture.Frame(ManyLights);
+    fixture.Save("quality_fixed_lights.png");
+    RenderBackend::SetFixedLightCounts(false);
+    const RenderBackend::Image loops = fixture.Frame(ManyLights);
+    RenderBackend::SetFixedLightCounts(true);
+
+    ASSERT_EQ(fixed.rgba.size(), loops.rgba.size());
+    int worst = 0;
+    size_t lit = 0;
+    for (size_t i = 0; i < fixed.rgba.size(); ++i) worst = std::max(worst, std::abs(int(fixed.rgba[i]) - int(loops.rgba[i])));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            lit += test::Difference(fixture.Pixel(x, y), test::ExpectedPresented(kClear, x, y, 200, 120)) > 1;
+    // The black padding lights add exactly nothing; a compiler's different
+    // ordering of the same sums may move a channel by one step.
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(lit, 200u * 120u / 4) << "the lit cubes cover much of the picture";
+}
+
 TEST(Quality, MouseAimsAtTheGroundPointUnderTheCursorAtEveryScale) {
     constexpr uint32_t width = 320, height = 180;
     test::RenderFixture fixture(width, height); // the window and the backend

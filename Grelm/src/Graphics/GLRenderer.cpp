@@ -71,6 +71,20 @@ int64_t ProcessCpuNanoseconds() {
     return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// The light count a fixed-count program loops over: exact up to 4 (the
+// common frames), then the next power of two, so a handful of programs
+// covers every frame and a program does at most twice the work needed.
+uint32_t LightSlotCount(uint32_t count, uint32_t max) {
+    if (count <= 4) return count;
+    uint32_t slots = 8;
+    while (slots < count) slots *= 2;
+    return std::min(slots, max);
+}
+
+// Lights that add exactly nothing: black with zero alpha, and the point and
+// spot lights far above any level so their distance is never zero.
+constexpr float kBlackLightHeight = 1.0e6f;
+
 uint32_t Scaled(uint32_t size, int percent) {
     return std::max<uint32_t>(1, (size * static_cast<uint32_t>(percent) + 50) / 100);
 }
@@ -92,14 +106,9 @@ GLRenderer::GLRenderer(Window& window,
     GLint blockLimit = kMaxInstanceBlockBytes;
     glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockLimit);
     m_maxInstances = static_cast<uint32_t>(std::min(blockLimit, kMaxInstanceBlockBytes)) / sizeof(InstanceBlock);
-    std::string meshDefines = "#define GRM_MAX_INSTANCES " + std::to_string(m_maxInstances) + "\n";
-    if (m_device->NeedsDepthRemap()) meshDefines += "#define GRM_REMAP_DEPTH 1\n";
-    auto mesh = std::make_shared<const gfx::Program>("mesh", shaders::mesh_vert, shaders::mesh_frag, MeshLayout(),
-                                                     meshDefines);
-    m_solid = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
-        mesh, gfx::FillMode::Solid, gfx::CullMode::Back, gfx::FrontFace::CounterClockwise, true, 0});
-    m_wireframe = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
-        mesh, gfx::FillMode::Wireframe, gfx::CullMode::None, gfx::FrontFace::CounterClockwise, true, 0});
+    m_meshDefines = "#define GRM_MAX_INSTANCES " + std::to_string(m_maxInstances) + "\n";
+    if (m_device->NeedsDepthRemap()) m_meshDefines += "#define GRM_REMAP_DEPTH 1\n";
+    m_fixedLightCounts = IsSoftwareRenderer(m_device->GetAdapterDescription());
 
     // The mesh sampler: trilinear, wrapping.
     m_sampler = gfx::MakeSampler();
@@ -116,6 +125,31 @@ GLRenderer::GLRenderer(Window& window,
     m_ring = std::make_unique<gfx::UniformRing>(m_device->UniformOffsetAlignment(), "Frame Uniforms");
     CreateTarget();
     gfx::CheckGL("creating the renderer");
+}
+
+GLRenderer::MeshPipelines GLRenderer::MakeMeshPipelines(const char* name, const std::string& defines) const {
+    auto mesh = std::make_shared<const gfx::Program>(name, shaders::mesh_vert, shaders::mesh_frag, MeshLayout(), defines);
+    MeshPipelines pipelines;
+    pipelines.solid = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
+        mesh, gfx::FillMode::Solid, gfx::CullMode::Back, gfx::FrontFace::CounterClockwise, true, 0});
+    pipelines.wireframe = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
+        mesh, gfx::FillMode::Wireframe, gfx::CullMode::None, gfx::FrontFace::CounterClockwise, true, 0});
+    return pipelines;
+}
+
+const GLRenderer::MeshPipelines& GLRenderer::FixedLightPipelines(const LightSlots& slots) {
+    const uint32_t key = (slots.point << 16) | (slots.directional << 8) | slots.spot;
+    auto found = m_fixedLights.find(key);
+    if (found != m_fixedLights.end()) return found->second;
+    const int64_t start = SteadyNanoseconds();
+    const std::string defines = m_meshDefines + "#define GRM_POINT_SLOTS " + std::to_string(slots.point) +
+                                "\n#define GRM_DIRECTIONAL_SLOTS " + std::to_string(slots.directional) +
+                                "\n#define GRM_SPOT_SLOTS " + std::to_string(slots.spot) + "\n";
+    const MeshPipelines& made = m_fixedLights.emplace(key, MakeMeshPipelines("mesh (fixed lights)", defines)).first->second;
+    Log(LogInfo, "Mesh program for " + std::to_string(slots.point) + " point, " + std::to_string(slots.directional) +
+                      " directional, " + std::to_string(slots.spot) + " spot lights made in " +
+                      std::to_string((SteadyNanoseconds() - start) / 1000000) + " ms");
+    return made;
 }
 
 void GLRenderer::CreateTarget() {
@@ -186,6 +220,25 @@ void GLRenderer::MarkPass(double RenderBackend::PassTimes::*slot) {
     const int64_t cpu = ProcessCpuNanoseconds();
     m_passCpuTimes.*slot += static_cast<double>(cpu - m_passCpuClock) * 1e-6;
     m_passCpuClock = cpu;
+}
+
+void GLRenderer::ScaleUp(int drawableWidth, int drawableHeight) {
+    if (!m_scaleUp) {
+        auto program = std::make_shared<const gfx::Program>("scale up", shaders::present_vert, shaders::scale_up_frag,
+                                                            gfx::BindingLayout{{}, {{"image", 0}}});
+        m_scaleUp = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
+            program, gfx::FillMode::Solid, gfx::CullMode::None, gfx::FrontFace::Clockwise, false, 1});
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    m_scaleUp->Bind();
+    glUniform2i(glGetUniformLocation(m_scaleUp->GetProgram().Name(), "outputSize"), drawableWidth, drawableHeight);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_scaledImage->Color().Name());
+    glBindVertexArray(m_emptyVertexArray.Get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GLRenderer::Capture() {
@@ -284,6 +337,7 @@ void GLRenderer::UploadFrameData(const RenderCommandList& list, const RenderBack
     for (int i = 0; i < 4; ++i) m_lightOffsets[i] = m_ring->Allocate(kLightBlockSizes[i]);
     std::memcpy(m_ring->Data(m_lightOffsets[0]), counts, sizeof(counts));
     for (int i = 0; i < 3; ++i) std::memcpy(m_ring->Data(m_lightOffsets[i + 1]), arrays[i], used[i]);
+    if (m_fixedLightCounts) PadLights(list);
 
     // Each batch's instances, back to back.
     const glm::mat4 viewProjection = list.projection * list.view;
@@ -307,6 +361,21 @@ void GLRenderer::UploadFrameData(const RenderCommandList& list, const RenderBack
     m_ring->Upload();
 }
 
+void GLRenderer::PadLights(const RenderCommandList& list) {
+    m_lightSlots = {LightSlotCount(list.pointLightCount, MaxPointLights),
+                    LightSlotCount(list.directionalLightCount, MaxDirectionalLights),
+                    LightSlotCount(list.spotLightCount, MaxSpotLights)};
+    auto* points = reinterpret_cast<PointLight*>(m_ring->Data(m_lightOffsets[1]));
+    for (uint32_t i = list.pointLightCount; i < m_lightSlots.point; ++i)
+        points[i] = {{0.0f, 0.0f, kBlackLightHeight, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    auto* directionals = reinterpret_cast<DirectionalLight*>(m_ring->Data(m_lightOffsets[2]));
+    for (uint32_t i = list.directionalLightCount; i < m_lightSlots.directional; ++i)
+        directionals[i] = {{0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    auto* spots = reinterpret_cast<SpotLight*>(m_ring->Data(m_lightOffsets[3]));
+    for (uint32_t i = list.spotLightCount; i < m_lightSlots.spot; ++i)
+        spots[i] = {{0.0f, 0.0f, kBlackLightHeight, 1.0f}, {0.0f, 0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.5f, {}};
+}
+
 void GLRenderer::DrawScene(const ResourceTables& tables) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_target->Framebuffer());
     glViewport(0, 0, static_cast<GLsizei>(m_target->Width()), static_cast<GLsizei>(m_target->Height()));
@@ -324,6 +393,8 @@ void GLRenderer::DrawScene(const ResourceTables& tables) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m_sampler.Get());
 
+    if (!m_fixedLightCounts && !m_loopLights.solid) m_loopLights = MakeMeshPipelines("mesh", m_meshDefines);
+    const MeshPipelines& mesh = m_fixedLightCounts ? FixedLightPipelines(m_lightSlots) : m_loopLights;
     const gfx::PipelineState* bound = nullptr;
     GLuint boundTexture = 0;
     GLuint boundVertexArray = 0;
@@ -331,23 +402,23 @@ void GLRenderer::DrawScene(const ResourceTables& tables) {
     m_sceneDrawCalls = 0;
     for (const Batch& batch : m_batches) {
         const gfx::PipelineState* pipeline =
-            batch.pipeline == RenderBackend::PipelineKind::Wireframe ? m_wireframe.get() : m_solid.get();
+            batch.pipeline == RenderBackend::PipelineKind::Wireframe ? mesh.wireframe.get() : mesh.solid.get();
         if (pipeline != bound) {
             pipeline->Bind();
             bound = pipeline;
         }
-        const gfx::Mesh& mesh = *tables.MeshAt(batch.meshSlot).gpu;
+        const gfx::Mesh& geometry = *tables.MeshAt(batch.meshSlot).gpu;
         GLuint texture = tables.TextureAt(batch.textureSlot).gpu->Name();
         m_ring->Bind(Binding_Instances, batch.ringOffset, blockBytes);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
         }
-        if (mesh.VertexArray() != boundVertexArray) {
-            glBindVertexArray(mesh.VertexArray());
-            boundVertexArray = mesh.VertexArray();
+        if (geometry.VertexArray() != boundVertexArray) {
+            glBindVertexArray(geometry.VertexArray());
+            boundVertexArray = geometry.VertexArray();
         }
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_SHORT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(geometry.IndexCount()), GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(batch.count));
         ++m_sceneDrawCalls;
     }
@@ -377,13 +448,7 @@ void GLRenderer::Present() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(m_target->Color().Target(), 0);
-    if (m_scaledImage) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledImage->Framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, outputWidth, outputHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    if (m_scaledImage) ScaleUp(drawableWidth, drawableHeight);
     glViewport(0, 0, drawableWidth, drawableHeight);
 }
 

@@ -7,7 +7,7 @@
 //
 // Render scale below 100 %: the present pass (resolve, tone map, vignette,
 // gamma, dither) runs at the scene's size into an 8-bit image, which a
-// nearest-texel blit scales up to the window; the GUI is drawn after that at
+// full-screen pass scales up to the window (nearest texel); the GUI is drawn after that at
 // the window's resolution. At 100 % the present pass writes the window.
 //
 // Draws are instanced: the walk's draws that share pipeline, mesh and texture
@@ -16,6 +16,13 @@
 // shader what they hide), each instance reading its matrices
 // and material from the Instances block. With instancing off every draw is
 // its own instanced draw of one, in submission order (the reference path).
+//
+// Light loops: on a software rasteriser the mesh programs are built for
+// fixed light counts (the frame's counts rounded up: exact up to 4, then the
+// next power of two), one pair of pipelines per count triple, made when a
+// frame first needs it; the lights past the frame's counts are uploaded
+// black and add exactly nothing. The picture is the same as with the loops
+// over the counts (the reference path, and the path on hardware drivers).
 //
 // Uniform binding points (the mesh programs' layout):
 //   0 Instances (up to MaxInstancesPerDraw x 240 bytes, per draw)
@@ -62,6 +69,9 @@ public:
     void SetQuality(const RenderQuality& quality);
     const RenderQuality& GetQuality() const { return m_quality; }
     void SetInstancing(bool on) { m_instancing = on; }
+    // Mesh programs built for fixed light counts (see above); on by default
+    // on a software rasteriser.
+    void SetFixedLightCounts(bool on) { m_fixedLightCounts = on; }
     // GL draw calls of the last frame's scene.
     uint32_t LastSceneDrawCalls() const { return m_sceneDrawCalls; }
 
@@ -89,13 +99,32 @@ private:
         float nearest; // smallest clip w of its instances' origins
     };
 
+    // The solid and wireframe pipelines of one mesh program.
+    struct MeshPipelines {
+        std::unique_ptr<gfx::PipelineState> solid;
+        std::unique_ptr<gfx::PipelineState> wireframe;
+    };
+    // The light counts a frame's mesh programs loop over.
+    struct LightSlots {
+        uint32_t point = 0;
+        uint32_t directional = 0;
+        uint32_t spot = 0;
+    };
+
+    MeshPipelines MakeMeshPipelines(const char* name, const std::string& defines) const;
+    const MeshPipelines& FixedLightPipelines(const LightSlots& slots);
     void CreateTarget();
     const gfx::PipelineState& PresentPipeline();
     void ResizeIfNeeded();
     void BuildBatches(const RenderBackend::FrameRecord& record, const glm::mat4& viewProjection);
     void UploadFrameData(const RenderCommandList& list, const RenderBackend::FrameRecord& record);
+    // Sets this frame's light slots and fills the slots past the counts with
+    // black lights.
+    void PadLights(const RenderCommandList& list);
     void DrawScene(const ResourceTables& tables);
     void Present();
+    // Below 100 %: the presented image to the window, nearest texel.
+    void ScaleUp(int drawableWidth, int drawableHeight);
     void Capture();
     // With pass timing on: waits for the GPU and adds the time since the
     // last mark to `slot`.
@@ -107,14 +136,18 @@ private:
     std::unique_ptr<gfx::Gui> m_gui;
     std::unique_ptr<gfx::RenderTarget> m_target;
     // Below 100 % scale: the presented image at the scene's size (8-bit),
-    // copied up to the window by a nearest-texel blit.
+    // copied up to the window by the scale-up pass.
     std::unique_ptr<gfx::RenderTarget> m_scaledImage;
-    std::unique_ptr<gfx::PipelineState> m_solid;
-    std::unique_ptr<gfx::PipelineState> m_wireframe;
+    std::string m_meshDefines;
+    MeshPipelines m_loopLights; // made when first needed
+    std::unordered_map<uint32_t, MeshPipelines> m_fixedLights; // by packed LightSlots
+    bool m_fixedLightCounts = false;
+    LightSlots m_lightSlots; // this frame's
     // Present pipelines for a multisampled and a single-sample target, made
     // when first needed.
     std::unique_ptr<gfx::PipelineState> m_presentMultisample;
     std::unique_ptr<gfx::PipelineState> m_presentSingle;
+    std::unique_ptr<gfx::PipelineState> m_scaleUp; // made when first needed
     gfx::GLObject<gfx::GLKind::Sampler> m_sampler;
     gfx::GLObject<gfx::GLKind::VertexArray> m_emptyVertexArray;
     std::unique_ptr<gfx::UniformRing> m_ring;

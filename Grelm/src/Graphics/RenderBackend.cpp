@@ -261,6 +261,10 @@ void SetInstancing(bool on) {
     if (GLRenderer* renderer = State().renderer.get()) renderer->SetInstancing(on);
 }
 
+void SetFixedLightCounts(bool on) {
+    if (GLRenderer* renderer = State().renderer.get()) renderer->SetFixedLightCounts(on);
+}
+
 uint32_t LastSceneDrawCalls() {
     GLRenderer* renderer = State().renderer.get();
     return renderer ? renderer->LastSceneDrawCalls() : 0;

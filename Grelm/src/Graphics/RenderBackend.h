@@ -52,6 +52,10 @@ RenderQuality GetRenderQuality();
 // Instanced drawing of repeated meshes (on by default); off draws every mesh
 // on its own, in submission order (tests and benchmarks compare the two).
 void SetInstancing(bool on);
+// Mesh programs built for fixed light counts (on by default on a software
+// rasteriser, where they are several times cheaper); off loops over the
+// frame's light counts. Both give the same picture.
+void SetFixedLightCounts(bool on);
 // GL draw calls of the last frame's scene (0 headless).
 uint32_t LastSceneDrawCalls();
 // Starts without a window or GPU (see above) and creates the defaults; the

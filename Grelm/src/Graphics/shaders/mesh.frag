@@ -4,6 +4,12 @@
 // distance; a spot light's cone fades smoothly from its edge to halfway
 // between the edge and the axis. Unlit materials skip lighting. The material
 // comes from the vertex shader (per instance).
+//
+// With GRM_POINT_SLOTS, GRM_DIRECTIONAL_SLOTS and GRM_SPOT_SLOTS defined the
+// loops run a fixed number of times (lights past the frame's count are
+// uploaded black, adding exactly nothing): a software rasteriser unrolls them
+// and reads each light at a fixed place, several times faster than loops over
+// a count read from a buffer. Without them the loops follow LightCounts.
 
 struct PointLight {
     vec4 positionWS;
@@ -50,6 +56,16 @@ flat in uint materialUnlit;
 
 out vec4 outColor;
 
+#ifdef GRM_POINT_SLOTS
+#define POINT_END uint(GRM_POINT_SLOTS)
+#define DIRECTIONAL_END uint(GRM_DIRECTIONAL_SLOTS)
+#define SPOT_END uint(GRM_SPOT_SLOTS)
+#else
+#define POINT_END min(pointLightCount, 128u)
+#define DIRECTIONAL_END min(directionalLightCount, 16u)
+#define SPOT_END min(spotLightCount, 128u)
+#endif
+
 void main() {
     vec4 base = texture(diffuseTexture, texcoord) * materialDiffuse;
     if (materialUnlit != 0u) {
@@ -59,16 +75,16 @@ void main() {
 
     vec3 N = normalize(worldNormal);
     vec4 A = vec4(0.0);
-    for (uint i = 0u; i < min(pointLightCount, 128u); ++i) {
+    for (uint i = 0u; i < POINT_END; ++i) {
         vec3 L = pointLights[i].positionWS.xyz - worldPosition.xyz;
         float d = length(L);
         vec3 l = L / d;
         A += (pointLights[i].color / d) * max(dot(N, l), 0.0);
     }
-    for (uint i = 0u; i < min(directionalLightCount, 16u); ++i) {
+    for (uint i = 0u; i < DIRECTIONAL_END; ++i) {
         A += directionalLights[i].color * max(dot(N, directionalLights[i].directionWS.xyz), 0.0);
     }
-    for (uint i = 0u; i < min(spotLightCount, 128u); ++i) {
+    for (uint i = 0u; i < SPOT_END; ++i) {
         vec3 L = spotLights[i].positionWS.xyz - worldPosition.xyz;
         float d = length(L);
         vec3 l = L / d;
