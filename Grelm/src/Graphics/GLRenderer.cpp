@@ -222,25 +222,6 @@ void GLRenderer::MarkPass(double RenderBackend::PassTimes::*slot) {
     m_passCpuClock = cpu;
 }
 
-void GLRenderer::ScaleUp(int drawableWidth, int drawableHeight) {
-    if (!m_scaleUp) {
-        auto program = std::make_shared<const gfx::Program>("scale up", shaders::present_vert, shaders::scale_up_frag,
-                                                            gfx::BindingLayout{{}, {{"image", 0}}});
-        m_scaleUp = std::make_unique<gfx::PipelineState>(gfx::PipelineDesc{
-            program, gfx::FillMode::Solid, gfx::CullMode::None, gfx::FrontFace::Clockwise, false, 1});
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    m_scaleUp->Bind();
-    glUniform2i(glGetUniformLocation(m_scaleUp->GetProgram().Name(), "outputSize"), drawableWidth, drawableHeight);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_scaledImage->Color().Name());
-    glBindVertexArray(m_emptyVertexArray.Get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
 void GLRenderer::Capture() {
     m_captureRequested = false;
     int width = 0, height = 0;
@@ -448,7 +429,13 @@ void GLRenderer::Present() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(m_target->Color().Target(), 0);
-    if (m_scaledImage) ScaleUp(drawableWidth, drawableHeight);
+    if (m_scaledImage) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledImage->Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, outputWidth, outputHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, drawableWidth, drawableHeight);
 }
 

@@ -7,7 +7,7 @@
 //
 // Render scale below 100 %: the present pass (resolve, tone map, vignette,
 // gamma, dither) runs at the scene's size into an 8-bit image, which a
-// full-screen pass scales up to the window (nearest texel); the GUI is drawn after that at
+// nearest-texel blit scales up to the window; the GUI is drawn after that at
 // the window's resolution. At 100 % the present pass writes the window.
 //
 // Draws are instanced: the walk's draws that share pipeline, mesh and texture
@@ -123,8 +123,6 @@ private:
     void PadLights(const RenderCommandList& list);
     void DrawScene(const ResourceTables& tables);
     void Present();
-    // Below 100 %: the presented image to the window, nearest texel.
-    void ScaleUp(int drawableWidth, int drawableHeight);
     void Capture();
     // With pass timing on: waits for the GPU and adds the time since the
     // last mark to `slot`.
@@ -136,7 +134,7 @@ private:
     std::unique_ptr<gfx::Gui> m_gui;
     std::unique_ptr<gfx::RenderTarget> m_target;
     // Below 100 % scale: the presented image at the scene's size (8-bit),
-    // copied up to the window by the scale-up pass.
+    // copied up to the window by a nearest-texel blit.
     std::unique_ptr<gfx::RenderTarget> m_scaledImage;
     std::string m_meshDefines;
     MeshPipelines m_loopLights; // made when first needed
@@ -147,7 +145,6 @@ private:
     // when first needed.
     std::unique_ptr<gfx::PipelineState> m_presentMultisample;
     std::unique_ptr<gfx::PipelineState> m_presentSingle;
-    std::unique_ptr<gfx::PipelineState> m_scaleUp; // made when first needed
     gfx::GLObject<gfx::GLKind::Sampler> m_sampler;
     gfx::GLObject<gfx::GLKind::VertexArray> m_emptyVertexArray;
     std::unique_ptr<gfx::UniformRing> m_ring;

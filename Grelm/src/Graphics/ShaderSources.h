@@ -7,6 +7,5 @@ extern const char* const mesh_vert;    // lit and unlit meshes
 extern const char* const mesh_frag;
 extern const char* const present_vert; // full-screen tone-map pass
 extern const char* const present_frag;
-extern const char* const scale_up_frag;  // nearest scale-up to the window
 
 } // namespace grm::shaders

@@ -15,10 +15,12 @@
 uniform sampler2D hdrTexture;
 #define FETCH(p, i) texelFetch(hdrTexture, p, 0)
 #define HDR_SIZE textureSize(hdrTexture, 0)
+#define SAMPLES 1 // a fixed count: no loop left to run
 #else
 uniform sampler2DMS hdrTexture;
 #define FETCH(p, i) texelFetch(hdrTexture, p, i)
 #define HDR_SIZE textureSize(hdrTexture)
+#define SAMPLES sampleCount
 #endif
 uniform int sampleCount;
 uniform ivec2 outputSize; // the window's drawable, pixels
@@ -33,10 +35,10 @@ void main() {
     vec2 pixel = vec2(floor(gl_FragCoord.x), float(outputSize.y - 1) - floor(gl_FragCoord.y));
 
     vec3 C = vec3(0.0);
-    for (int i = 0; i < sampleCount; ++i) {
+    for (int i = 0; i < SAMPLES; ++i) {
         C += 1.0 - exp2(-1.442695 * FETCH(stored, i).rgb);
     }
-    C *= 1.0 / float(sampleCount);
+    C *= 1.0 / float(SAMPLES);
 
     float x = uv.x * 1.5 - 0.75;
     float y = (uv.y - 0.5) * 1.5 * float(outputSize.y) / float(outputSize.x);
