@@ -8,8 +8,8 @@
 //                                  tracks at start-up (decoded before the frame,
 //                                  untimed); the frame only starts a voice
 //   BM_BattleMusicStart/decoding   the track is still queued for its worker
-//                                  thread: the frame starts the decode there
-//                                  and only queues the sound
+//                                  thread: the frame moves it to the front of
+//                                  that queue and only queues the sound
 // Each iteration uses a fresh sound system, whose set-up is not timed.
 #include "Core/Audio.h"
 #include "Core/GameStateManager.h"

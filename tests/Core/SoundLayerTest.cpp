@@ -255,16 +255,23 @@ TEST(SoundLayer, PreloadedFilesWaitForTheSecondUpdateThenDecodeInTheBackground) 
     EXPECT_EQ(out.system->LiveSoundCount(), 0) << "preloading plays nothing";
 }
 
-TEST(SoundLayer, ClosingWhileAPlayedQueuedFileDecodesWaitsForTheDecoderFirst) {
-    // Both tracks take long enough to decode that the system closes
-    // mid-decode; the decoders need the mixer open until they are done.
+TEST(SoundLayer, AQueuedFilePlayedEarlyDecodesFirstAndClosingWaitsForTheDecoder) {
     for (int round = 0; round < 5; ++round) {
         grm::sound::System system(8, grm::sound::Output::Muted);
         system.Preload(grm::MenuMusicPath);
         system.Preload(grm::BattleMusicPath);
-        system.PlaySound(grm::MenuMusicPath);
-        system.PlaySound(grm::BattleMusicPath);
+        grm::sound::Sound battle = system.PlaySound(grm::BattleMusicPath);
+        system.Update();
+        system.Update(); // the queue starts, with the file played first
         EXPECT_FALSE(system.IsDecoded(grm::BattleMusicPath));
+        for (int update = 0; update < 2000 && !battle.IsPlaying(); ++update) {
+            system.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(battle.IsPlaying()) << "the sound starts once its file is decoded";
+        EXPECT_FALSE(system.IsDecoded(grm::MenuMusicPath)) << "the other file decodes after it";
+        // The system closes while the menu track decodes: the decoder needs
+        // the mixer open until it is done.
     }
 }
 

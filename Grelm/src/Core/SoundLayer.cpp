@@ -180,10 +180,10 @@ int System::LiveSoundCount() const { return static_cast<int>(m_live.size()); }
 std::shared_ptr<System::Chunk> System::LoadChunk(const std::string& path, bool inBackground) {
     auto found = m_chunks.find(path);
     if (found != m_chunks.end()) {
-        // A queued file asked for now: it decodes at once, in the background.
+        // A queued file asked for now goes to the front of the queue.
         if (!found->second->queuedPath.empty()) {
-            found->second->Start(path, true);
             std::erase(m_queue, found->second);
+            m_queue.insert(m_queue.begin(), found->second);
         }
         return found->second;
     }

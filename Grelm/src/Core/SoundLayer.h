@@ -10,8 +10,8 @@
 //   the start path): the queue starts at the second Update, so the first
 //   frame goes out before any decoding competes with it for the processor,
 //   and its files are decoded one at a time. A preloaded file played before
-//   its turn starts decoding at once; a sound played before its file is
-//   ready starts in the first Update after.
+//   its turn moves to the front of the queue; a sound played before its file
+//   is ready starts in the first Update after.
 // - PlaySound returns a Sound: a small value naming one playback. Loop count
 //   and volume set in the same frame apply from the start: playback begins in
 //   the next Update (the frame's own audio step).
