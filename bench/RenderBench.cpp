@@ -70,6 +70,9 @@ void BM_BackendSubmit(benchmark::State& state) {
     auto window = std::make_unique<grm::Window>(kTargetSize, kTargetSize);
     grm::RenderBackend::Initialize(*window);
     grm::InitRenderer(window.get());
+    // The baseline's shaders loop over the light counts: so do these, so the
+    // two differ only in how the frame is submitted.
+    grm::RenderBackend::SetFixedLightCounts(false);
     std::vector<glm::mat4> transforms = CubeGrid(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         grm::BeginRenderFrame();
