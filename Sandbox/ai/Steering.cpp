@@ -76,9 +76,18 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
     } rays[] = {{heading, feelers.length},
                 {grm::Rotate2D(heading, kSideFeelerAngle), feelers.sideLength},
                 {grm::Rotate2D(heading, -kSideFeelerAngle), feelers.sideLength}};
+    // While wallSeen is false, a feeler with no wall in any cell its walk
+    // can visit (the walk may look one cell past its end) changes nothing,
+    // whatever else it meets: it is not cast.
+    const grm::StaticCellIndex* walls = wallSeen ? nullptr : world.GetStaticIndex(kWallType);
+    const glm::vec2 margin(float(physics.GetCellSize()));
 
     bool hitSomething = false;
     for (const auto& ray : rays) {
+        if (walls) {
+            const glm::vec2 end = centre + ray.direction * ray.length;
+            if (!walls->AnyIn(glm::min(centre, end) - margin, glm::max(centre, end) + margin)) continue;
+        }
         const grm::Ray2D feeler{centre, ray.direction};
         float hitDistance = 0.0f;
         const grm::Handle hit = physics.Raycast(feeler, ray.length, hitDistance);

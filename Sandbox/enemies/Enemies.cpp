@@ -31,6 +31,7 @@ Enemies::Drop Enemies::DropFor(uint32_t roll) {
 Enemies::Enemies() {
     speed = kWeaponFollowSpeed;
     facing = glm::vec2(0.0f, 1.0f);
+    modelFacing = facing; // the model keeps its spawn transform until the enemy turns
     moveDirection = glm::vec2(0.0f, 1.0f);
 }
 
@@ -195,6 +196,12 @@ bool Enemies::CanSeeTarget() const {
     const float length = glm::length(between);
     if (length <= 0.0f) return true;
     const grm::World& world = *GetOwnerWorld();
+    // No wall in any cell the line's walk could visit (it may look one cell
+    // past either end): nothing hides the target.
+    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall)) {
+        const glm::vec2 to = from + between, margin(float(world.GetPhysicsWorld().GetCellSize()));
+        if (!walls->AnyIn(glm::min(from, to) - margin, glm::max(from, to) + margin)) return true;
+    }
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     const grm::Ray2D sight{from, between / length};
     // Seen unless a wall comes first; other things on the way (mates,
@@ -252,16 +259,21 @@ bool Enemies::InWeaponRange() const {
 void Enemies::FaceMovement() {
     if (glm::dot(moveDirection, moveDirection) <= kZeroLengthSq) return;
     facing = glm::normalize(moveDirection);
-    TurnModel();
 }
 
 void Enemies::FaceTargetRotated(float angle) {
     if (const std::optional<glm::vec2> at = TargetPosition()) facing = FacingToward(GetPosition(), *at, angle, facing);
-    TurnModel();
 }
 
 void Enemies::WeaponFollow() {
     if (Weapons* held = FindWeapon()) held->FollowOwner();
 }
 
-void Enemies::TurnModel() { SetTransform(grm::RotationZ(grm::FacingAngle(facing), glm::vec3(ModelScale))); }
+void Enemies::Render() {
+    // The model turns to the facing only when drawn, not every frame it changes.
+    if (facing != modelFacing) {
+        modelFacing = facing;
+        SetTransform(grm::RotationZ(grm::FacingAngle(facing), glm::vec3(ModelScale)));
+    }
+    Characters::Render();
+}

@@ -69,6 +69,8 @@ public:
     ~Enemies() override;
 
     void Update(float dt) override;
+    // Turns the model to the facing, then draws it.
+    void Render() override;
     // The entity's lines, then the state, group, velocity and last forces.
     void DrawDebugInfo() override;
     // The entity's state plus the enemy's behaviour (state, steering,
@@ -150,12 +152,12 @@ private:
     void Steer();
     // Adds a recorded force to the sum; true when it fitted completely.
     bool Add(Force which, glm::vec2 force);
-    void TurnModel();
     grm::Entity* FindTarget() const;
 
     uint32_t randomState = 0;
     glm::vec2 accumulatedForce{0.0f};
     glm::vec2 momentum{0.0f, 1.0f};
+    glm::vec2 modelFacing{0.0f}; // the facing the model was last turned to
     EnemyManager* manager = nullptr;
     glm::vec2 lastForces[Force_Count] = {};
     bool forceFlags[Force_Count] = {};

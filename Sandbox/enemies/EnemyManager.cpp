@@ -109,6 +109,8 @@ void EnemyManager::Init(uint32_t seed, std::vector<grm::Handle> enemyHandles, gr
     randomState = seed;
     player = playerHandle;
     enemies = std::move(enemyHandles);
+    // Sight and the wall feelers skip their grid walks where no wall lies.
+    world.IndexStaticType(EntityType_Wall);
     for (grm::Handle handle : enemies) {
         Enemies* enemy = FindEnemy(handle);
         if (!enemy) continue;
