@@ -196,12 +196,12 @@ bool Enemies::CanSeeTarget() const {
     const float length = glm::length(between);
     if (length <= 0.0f) return true;
     const grm::World& world = *GetOwnerWorld();
-    // No wall in any cell the line's walk could visit (it may look one cell
-    // past either end): nothing hides the target.
-    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall)) {
-        const glm::vec2 to = from + between, margin(float(world.GetPhysicsWorld().GetCellSize()));
-        if (!walls->AnyIn(glm::min(from, to) - margin, glm::max(from, to) + margin)) return true;
-    }
+    // No wall in any cell the line's walk could visit (the cells the line
+    // crosses, or one cell beside them where rounding takes the walk):
+    // nothing hides the target.
+    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall);
+        walls && !walls->AnyAlong(from, from + between, float(world.GetPhysicsWorld().GetCellSize())))
+        return true;
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     const grm::Ray2D sight{from, between / length};
     // Seen unless a wall comes first; other things on the way (mates,

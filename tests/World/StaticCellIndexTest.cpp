@@ -106,4 +106,16 @@ TEST(StaticCellIndex, AnswersAreasAcrossWordEdgesAndRefusesNothingUnknown) {
     EXPECT_FALSE(index.AnyIn({0, 0}, {100 * 16, 63}));
 }
 
+TEST(StaticCellIndex, AlongASegmentLooksAtABandNotTheWholeBox) {
+    grm::StaticCellIndex index(64, 64, 16.0f);
+    index.Add({40 * 16, 2 * 16}, {16, 16}); // far below a diagonal from (0, 0) to (800, 800)
+    const glm::vec2 from(0, 0), to(800, 800);
+    EXPECT_TRUE(index.AnyIn(from, to)) << "the bounding box holds the box";
+    EXPECT_FALSE(index.AnyAlong(from, to, 16.0f));
+    EXPECT_TRUE(index.AnyAlong(from, {800, 40}, 16.0f)) << "a segment passing over it";
+    EXPECT_TRUE(index.AnyAlong({40 * 16 + 8, 5 * 16}, {40 * 16 + 8, 5 * 16}, 48.0f)) << "a point within the margin";
+    EXPECT_FALSE(index.AnyAlong({40 * 16 + 8, 5 * 16}, {40 * 16 + 8, 5 * 16}, 16.0f)) << "a point beyond it";
+    EXPECT_TRUE(index.AnyAlong(from, {std::numeric_limits<float>::infinity(), 0}, 16.0f));
+}
+
 } // namespace

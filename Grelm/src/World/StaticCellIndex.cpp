@@ -7,14 +7,9 @@ namespace grm {
 
 StaticCellIndex::StaticCellIndex(uint32_t columns, uint32_t rows, float cellSize)
     : m_columns(std::max(columns, 1u)), m_rows(std::max(rows, 1u)), m_cellSize(cellSize),
-      m_counts(size_t(m_columns) * m_rows, 0), m_words((m_columns + 63) / 64), m_bits(size_t(m_words) * m_rows, 0) {}
-
-StaticCellIndex::CellSpan StaticCellIndex::SpanOf(glm::vec2 low, glm::vec2 high) const {
-    auto cell = [&](float at, uint32_t count) {
-        const float index = std::floor(at / m_cellSize);
-        return uint32_t(std::clamp(index, 0.0f, float(count - 1)));
-    };
-    return {cell(low.x, m_columns), cell(low.y, m_rows), cell(high.x, m_columns), cell(high.y, m_rows)};
+      m_inverseCellSize(0.0f), m_counts(size_t(m_columns) * m_rows, 0), m_words((m_columns + 63) / 64), m_bits(size_t(m_words) * m_rows, 0) {
+    int exponent = 0;
+    if (cellSize > 0.0f && std::frexp(cellSize, &exponent) == 0.5f) m_inverseCellSize = 1.0f / cellSize;
 }
 
 void StaticCellIndex::Count(glm::vec2 position, glm::vec2 size, int32_t delta) {
@@ -50,6 +45,27 @@ bool StaticCellIndex::AnyIn(glm::vec2 low, glm::vec2 high) const {
         for (uint32_t w = firstWord + 1; w < lastWord; ++w)
             if (row[w]) return true;
         if (row[lastWord] & lastMask) return true;
+    }
+    return false;
+}
+
+bool StaticCellIndex::AnyAlong(glm::vec2 from, glm::vec2 to, float margin) const {
+    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y) ||
+        !std::isfinite(margin))
+        return true;
+    const glm::vec2 pad(margin);
+    if (!AnyIn(glm::min(from, to) - pad, glm::max(from, to) + pad)) return false; // open ground: one look
+    // Pieces about kPieceCells cells long, each checked in its bounding box
+    // widened by the margin; the ends are shared, so no point is left out.
+    constexpr float kPieceCells = 2.0f;
+    const glm::vec2 along = to - from;
+    const float longest = std::max(std::fabs(along.x), std::fabs(along.y));
+    const int pieces = std::max(1, int(std::ceil(longest / (kPieceCells * m_cellSize))));
+    glm::vec2 start = from;
+    for (int i = 1; i <= pieces; ++i) {
+        const glm::vec2 end = i == pieces ? to : from + along * (float(i) / float(pieces));
+        if (AnyIn(glm::min(start, end) - pad, glm::max(start, end) + pad)) return true;
+        start = end;
     }
     return false;
 }

@@ -24,6 +24,10 @@ public:
     // Whether a box is counted in any cell that the area [low, high] touches
     // (clamped to the grid). A non-finite area may hold anything: true.
     bool AnyIn(glm::vec2 low, glm::vec2 high) const;
+    // Whether a box is counted in any cell within margin (on each axis) of a
+    // point of the segment [from, to]: a thin band along a long segment
+    // rather than its whole bounding box. A non-finite segment: true.
+    bool AnyAlong(glm::vec2 from, glm::vec2 to, float margin) const;
     // How many boxes are counted in the cell at column x, row y.
     int32_t CountAt(uint32_t x, uint32_t y) const { return m_counts[size_t(y) * m_columns + x]; }
 
@@ -31,12 +35,21 @@ private:
     struct CellSpan {
         uint32_t x0, y0, x1, y1; // inclusive
     };
-    CellSpan SpanOf(glm::vec2 low, glm::vec2 high) const;
+    CellSpan SpanOf(glm::vec2 low, glm::vec2 high) const {
+        return {CellOf(low.x, m_columns), CellOf(low.y, m_rows), CellOf(high.x, m_columns), CellOf(high.y, m_rows)};
+    }
+    // The column or row of a coordinate, clamped to [0, count).
+    uint32_t CellOf(float at, uint32_t count) const {
+        const float index = m_inverseCellSize != 0.0f ? at * m_inverseCellSize : at / m_cellSize;
+        if (!(index > 0.0f)) return 0;
+        return index >= float(count) ? count - 1 : uint32_t(index);
+    }
     void Count(glm::vec2 position, glm::vec2 size, int32_t delta);
 
     uint32_t m_columns;
     uint32_t m_rows;
     float m_cellSize;
+    float m_inverseCellSize; // 1 / cell size when that is exact (a power of two), else 0
     std::vector<int32_t> m_counts; // per cell, row by row
     // One bit per cell, set where the count is not zero: rows of m_words
     // 64-bit words, small enough to stay in cache for the many queries.
