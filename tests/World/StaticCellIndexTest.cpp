@@ -4,10 +4,12 @@
 #include "World/StaticCellIndex.h"
 #include "World/World.h"
 
+#include "Core/Random.h"
 #include "support/WorldFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -106,16 +108,32 @@ TEST(StaticCellIndex, AnswersAreasAcrossWordEdgesAndRefusesNothingUnknown) {
     EXPECT_FALSE(index.AnyIn({0, 0}, {100 * 16, 63}));
 }
 
-TEST(StaticCellIndex, AlongASegmentLooksAtABandNotTheWholeBox) {
-    grm::StaticCellIndex index(64, 64, 16.0f);
-    index.Add({40 * 16, 2 * 16}, {16, 16}); // far below a diagonal from (0, 0) to (800, 800)
-    const glm::vec2 from(0, 0), to(800, 800);
-    EXPECT_TRUE(index.AnyIn(from, to)) << "the bounding box holds the box";
-    EXPECT_FALSE(index.AnyAlong(from, to, 16.0f));
-    EXPECT_TRUE(index.AnyAlong(from, {800, 40}, 16.0f)) << "a segment passing over it";
-    EXPECT_TRUE(index.AnyAlong({40 * 16 + 8, 5 * 16}, {40 * 16 + 8, 5 * 16}, 48.0f)) << "a point within the margin";
-    EXPECT_FALSE(index.AnyAlong({40 * 16 + 8, 5 * 16}, {40 * 16 + 8, 5 * 16}, 16.0f)) << "a point beyond it";
-    EXPECT_TRUE(index.AnyAlong(from, {std::numeric_limits<float>::infinity(), 0}, 16.0f));
+TEST(StaticCellIndex, ARayWalkMeetsAnIndexedCellWheneverItHitsAnIndexedBox) {
+    test::SizedWorld world(512, 512);
+    world.IndexStaticType(kStatic);
+    grm::XorShift32 random(11u);
+    auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };
+    for (int i = 0; i < 25; ++i)
+        world.CreateEntity<grm::Entity>(Typed({uniform(0, 480), uniform(0, 480)}, {uniform(4, 64), uniform(4, 32)},
+                                              i % 4 == 0 ? kOther : kStatic),
+                                        grm::SpawnRule_Always);
+    const grm::StaticCellIndex& index = *world.GetStaticIndex(kStatic);
+    const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
+    int hits = 0, clear = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const float angle = uniform(0, 6.2831853f);
+        const grm::Ray2D ray{{uniform(0, 512), uniform(0, 512)}, {std::cos(angle), std::sin(angle)}};
+        const float length = uniform(0, 300);
+        bool hitsIndexed = false;
+        for (grm::Handle hit : physics.RaycastAll(ray, length)) hitsIndexed |= world.GetEntity(hit)->GetType() == kStatic;
+        const bool meets = physics.RayMeetsIndexedCell(ray, length, index);
+        EXPECT_TRUE(meets || !hitsIndexed) << "ray from " << ray.origin.x << ", " << ray.origin.y << " at " << angle;
+        hits += hitsIndexed;
+        clear += !meets;
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(clear, 200);
+    EXPECT_FALSE(physics.RayMeetsIndexedCell({{10, 10}, {0, 0}}, 100, index)) << "a ray without direction walks nowhere";
 }
 
 } // namespace

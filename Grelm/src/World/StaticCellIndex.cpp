@@ -49,25 +49,4 @@ bool StaticCellIndex::AnyIn(glm::vec2 low, glm::vec2 high) const {
     return false;
 }
 
-bool StaticCellIndex::AnyAlong(glm::vec2 from, glm::vec2 to, float margin) const {
-    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y) ||
-        !std::isfinite(margin))
-        return true;
-    const glm::vec2 pad(margin);
-    if (!AnyIn(glm::min(from, to) - pad, glm::max(from, to) + pad)) return false; // open ground: one look
-    // Pieces about kPieceCells cells long, each checked in its bounding box
-    // widened by the margin; the ends are shared, so no point is left out.
-    constexpr float kPieceCells = 2.0f;
-    const glm::vec2 along = to - from;
-    const float longest = std::max(std::fabs(along.x), std::fabs(along.y));
-    const int pieces = std::max(1, int(std::ceil(longest / (kPieceCells * m_cellSize))));
-    glm::vec2 start = from;
-    for (int i = 1; i <= pieces; ++i) {
-        const glm::vec2 end = i == pieces ? to : from + along * (float(i) / float(pieces));
-        if (AnyIn(glm::min(start, end) - pad, glm::max(start, end) + pad)) return true;
-        start = end;
-    }
-    return false;
-}
-
 } // namespace grm

@@ -24,10 +24,8 @@ public:
     // Whether a box is counted in any cell that the area [low, high] touches
     // (clamped to the grid). A non-finite area may hold anything: true.
     bool AnyIn(glm::vec2 low, glm::vec2 high) const;
-    // Whether a box is counted in any cell within margin (on each axis) of a
-    // point of the segment [from, to]: a thin band along a long segment
-    // rather than its whole bounding box. A non-finite segment: true.
-    bool AnyAlong(glm::vec2 from, glm::vec2 to, float margin) const;
+    // Whether a box is counted in the cell at column x, row y (inside the grid).
+    bool Has(uint32_t x, uint32_t y) const { return (m_bits[size_t(y) * m_words + x / 64] >> (x % 64)) & 1u; }
     // How many boxes are counted in the cell at column x, row y.
     int32_t CountAt(uint32_t x, uint32_t y) const { return m_counts[size_t(y) * m_columns + x]; }
 
