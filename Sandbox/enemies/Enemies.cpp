@@ -57,10 +57,18 @@ void Enemies::SetStateMachine(std::unique_ptr<StateMachine> machine) { stateMach
 
 void Enemies::Update(float dt) {
     if (!stateMachine) return;
-    if (TargetBeyondActiveRange()) return;
-    for (bool& flag : forceFlags) flag = false;
-    stateMachine->Update(dt);
-    Steer();
+    // The target is looked up once for the whole update: nothing is
+    // destroyed before the world's update ends, and nothing retargets the
+    // enemy during its own update.
+    const grm::World* world = GetOwnerWorld();
+    updateTarget = world ? world->FindEntity(target) : nullptr;
+    targetKnown = true;
+    if (!TargetBeyondActiveRange()) {
+        for (bool& flag : forceFlags) flag = false;
+        stateMachine->Update(dt);
+        Steer();
+    }
+    targetKnown = false;
 }
 
 void Enemies::Steer() {
@@ -157,6 +165,7 @@ void Enemies::Die() {
 }
 
 grm::Entity* Enemies::FindTarget() const {
+    if (targetKnown) return updateTarget;
     const grm::World* world = GetOwnerWorld();
     return world ? world->FindEntity(target) : nullptr;
 }
@@ -196,14 +205,16 @@ bool Enemies::CanSeeTarget() const {
     const float length = glm::length(between);
     if (length <= 0.0f) return true;
     const grm::World& world = *GetOwnerWorld();
-    // No wall in any cell the line's walk could visit (the cells the line
-    // crosses, or one cell beside them where rounding takes the walk):
-    // nothing hides the target.
-    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall);
-        walls && !walls->AnyAlong(from, from + between, float(world.GetPhysicsWorld().GetCellSize())))
-        return true;
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     const grm::Ray2D sight{from, between / length};
+    // No wall in any cell the walk visits: nothing hides the target. Where
+    // none lies even in the cells around the line's box, one look says so.
+    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall)) {
+        const glm::vec2 to = from + between, margin(float(physics.GetCellSize()));
+        if (!walls->AnyIn(glm::min(from, to) - margin, glm::max(from, to) + margin) ||
+            !physics.RayMeetsIndexedCell(sight, length, *walls))
+            return true;
+    }
     // Seen unless a wall comes first; other things on the way (mates,
     // bullets) do not hide the target. In the first cell with hits the
     // nearest hit settles most cases; otherwise the hits are taken cell by

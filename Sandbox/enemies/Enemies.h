@@ -89,7 +89,10 @@ public:
     void Setup(uint32_t seed, EnemyManager* newManager, float newSightRange, float newGroupRadius,
                float newActiveRange);
     void SetStateMachine(std::unique_ptr<StateMachine> machine);
-    void SetTarget(grm::Handle newTarget) { target = newTarget; }
+    void SetTarget(grm::Handle newTarget) {
+        target = newTarget;
+        targetKnown = false;
+    }
     void SetReinforcement(bool reinforcement) { isReinforcement = reinforcement; }
     void SetGroupId(int32_t id) { groupId = id; }
 
@@ -166,6 +169,8 @@ private:
     bool dropRolled = false;
     std::unique_ptr<StateMachine> stateMachine;
     grm::Handle target;
+    grm::Entity* updateTarget = nullptr; // the target during Update, when targetKnown
+    bool targetKnown = false;
     int32_t groupId = -1;
     float groupRadius = DefaultGroupRadius;
     float sightRange = DefaultSightRange;
