@@ -146,6 +146,8 @@ public:
     float GetSightRange() const { return sightRange; }
     float GetActiveRange() const { return activeRange; }
     uint32_t GetRandomState() const { return randomState; }
+    // The manager the enemy unregisters from when destroyed, or nullptr.
+    const EnemyManager* GetManager() const { return manager; }
     const StateMachine* GetStateMachine() const { return stateMachine.get(); }
     glm::vec2 GetLastForce(Force force) const { return lastForces[force]; }
     bool WasForceComputed(Force force) const { return forceFlags[force]; }
