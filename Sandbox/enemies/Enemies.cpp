@@ -13,6 +13,7 @@
 #include "Core/StateHash.h"
 #include "World/World.h"
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -225,7 +226,7 @@ bool Enemies::CanSeeTarget() const {
     };
     bool firstCell = true;
     bool seen = true;
-    physics.RaycastCells(sight, length, [&](std::span<const grm::RayHit> hits) {
+    auto visit = [&](std::span<const grm::RayHit> hits) {
         if (firstCell) {
             firstCell = false;
             const grm::RayHit* nearest = &hits.front();
@@ -246,7 +247,10 @@ bool Enemies::CanSeeTarget() const {
             }
         }
         return false;
-    });
+    };
+    // Handed over by reference: the lambda's captures would not fit inside
+    // a std::function, which would then allocate on every look.
+    physics.RaycastCells(sight, length, std::ref(visit));
     return seen;
 }
 
