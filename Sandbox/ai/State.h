@@ -11,6 +11,7 @@
 // follows the first that holds instead of updating.
 #include <glm/glm.hpp>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -48,7 +49,17 @@ public:
     void SetMachine(StateMachine* machine) { m_machine = machine; }
 
 private:
-    std::vector<std::pair<std::string, Condition>> m_transitions; // in the order added
+    struct Transition {
+        std::string target;
+        Condition condition;
+    };
+    // Transitions in the order added. The first few live inside the state
+    // (an enemy's states have two at most), so a tick reads no list kept
+    // elsewhere in memory; any more follow in m_more.
+    static constexpr size_t kInlineTransitions = 3;
+    std::array<Transition, kInlineTransitions> m_inline;
+    size_t m_inlineCount = 0;
+    std::vector<Transition> m_more;
     StateMachine* m_machine = nullptr;
     std::string m_name;
 

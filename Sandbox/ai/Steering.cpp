@@ -3,6 +3,7 @@
 #include "Core/Maths.h"
 #include "World/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,10 +77,20 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
     } rays[] = {{heading, feelers.length},
                 {grm::Rotate2D(heading, kSideFeelerAngle), feelers.sideLength},
                 {grm::Rotate2D(heading, -kSideFeelerAngle), feelers.sideLength}};
+    // While wallSeen is false, a feeler whose walk meets no wall cell changes
+    // nothing, whatever else it meets: it is not cast.
+    const grm::StaticCellIndex* walls = wallSeen ? nullptr : world.GetStaticIndex(kWallType);
+    const glm::vec2 margin(float(physics.GetCellSize()));
+    // Most enemies have no wall anywhere near: one look for all three feelers.
+    if (walls) {
+        const glm::vec2 reach = glm::vec2(std::max(feelers.length, feelers.sideLength)) + margin;
+        if (!walls->AnyIn(centre - reach, centre + reach)) return glm::vec2(0.0f);
+    }
 
     bool hitSomething = false;
     for (const auto& ray : rays) {
         const grm::Ray2D feeler{centre, ray.direction};
+        if (walls && !physics.RayMeetsIndexedCell(feeler, ray.length, *walls)) continue;
         float hitDistance = 0.0f;
         const grm::Handle hit = physics.Raycast(feeler, ray.length, hitDistance);
         if (hit.uid == 0) continue;

@@ -13,6 +13,7 @@
 #include "Core/StateHash.h"
 #include "World/World.h"
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -31,6 +32,7 @@ Enemies::Drop Enemies::DropFor(uint32_t roll) {
 Enemies::Enemies() {
     speed = kWeaponFollowSpeed;
     facing = glm::vec2(0.0f, 1.0f);
+    modelFacing = facing; // the model keeps its spawn transform until the enemy turns
     moveDirection = glm::vec2(0.0f, 1.0f);
 }
 
@@ -56,10 +58,18 @@ void Enemies::SetStateMachine(std::unique_ptr<StateMachine> machine) { stateMach
 
 void Enemies::Update(float dt) {
     if (!stateMachine) return;
-    if (TargetBeyondActiveRange()) return;
-    for (bool& flag : forceFlags) flag = false;
-    stateMachine->Update(dt);
-    Steer();
+    // The target is looked up once for the whole update: nothing is
+    // destroyed before the world's update ends, and nothing retargets the
+    // enemy during its own update.
+    const grm::World* world = GetOwnerWorld();
+    updateTarget = world ? world->FindEntity(target) : nullptr;
+    targetKnown = true;
+    if (!TargetBeyondActiveRange()) {
+        for (bool& flag : forceFlags) flag = false;
+        stateMachine->Update(dt);
+        Steer();
+    }
+    targetKnown = false;
 }
 
 void Enemies::Steer() {
@@ -156,6 +166,7 @@ void Enemies::Die() {
 }
 
 grm::Entity* Enemies::FindTarget() const {
+    if (targetKnown) return updateTarget;
     const grm::World* world = GetOwnerWorld();
     return world ? world->FindEntity(target) : nullptr;
 }
@@ -197,6 +208,14 @@ bool Enemies::CanSeeTarget() const {
     const grm::World& world = *GetOwnerWorld();
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     const grm::Ray2D sight{from, between / length};
+    // No wall in any cell the walk visits: nothing hides the target. Where
+    // none lies even in the cells around the line's box, one look says so.
+    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall)) {
+        const glm::vec2 to = from + between, margin(float(physics.GetCellSize()));
+        if (!walls->AnyIn(glm::min(from, to) - margin, glm::max(from, to) + margin) ||
+            !physics.RayMeetsIndexedCell(sight, length, *walls))
+            return true;
+    }
     // Seen unless a wall comes first; other things on the way (mates,
     // bullets) do not hide the target. In the first cell with hits the
     // nearest hit settles most cases; otherwise the hits are taken cell by
@@ -207,7 +226,7 @@ bool Enemies::CanSeeTarget() const {
     };
     bool firstCell = true;
     bool seen = true;
-    physics.RaycastCells(sight, length, [&](std::span<const grm::RayHit> hits) {
+    auto visit = [&](std::span<const grm::RayHit> hits) {
         if (firstCell) {
             firstCell = false;
             const grm::RayHit* nearest = &hits.front();
@@ -228,7 +247,10 @@ bool Enemies::CanSeeTarget() const {
             }
         }
         return false;
-    });
+    };
+    // Handed over by reference: the lambda's captures would not fit inside
+    // a std::function, which would then allocate on every look.
+    physics.RaycastCells(sight, length, std::ref(visit));
     return seen;
 }
 
@@ -252,16 +274,21 @@ bool Enemies::InWeaponRange() const {
 void Enemies::FaceMovement() {
     if (glm::dot(moveDirection, moveDirection) <= kZeroLengthSq) return;
     facing = glm::normalize(moveDirection);
-    TurnModel();
 }
 
 void Enemies::FaceTargetRotated(float angle) {
     if (const std::optional<glm::vec2> at = TargetPosition()) facing = FacingToward(GetPosition(), *at, angle, facing);
-    TurnModel();
 }
 
 void Enemies::WeaponFollow() {
     if (Weapons* held = FindWeapon()) held->FollowOwner();
 }
 
-void Enemies::TurnModel() { SetTransform(grm::RotationZ(grm::FacingAngle(facing), glm::vec3(ModelScale))); }
+void Enemies::Render() {
+    // The model turns to the facing only when drawn, not every frame it changes.
+    if (facing != modelFacing) {
+        modelFacing = facing;
+        SetTransform(grm::RotationZ(grm::FacingAngle(facing), glm::vec3(ModelScale)));
+    }
+    Characters::Render();
+}

@@ -69,6 +69,8 @@ public:
     ~Enemies() override;
 
     void Update(float dt) override;
+    // Turns the model to the facing, then draws it.
+    void Render() override;
     // The entity's lines, then the state, group, velocity and last forces.
     void DrawDebugInfo() override;
     // The entity's state plus the enemy's behaviour (state, steering,
@@ -87,7 +89,10 @@ public:
     void Setup(uint32_t seed, EnemyManager* newManager, float newSightRange, float newGroupRadius,
                float newActiveRange);
     void SetStateMachine(std::unique_ptr<StateMachine> machine);
-    void SetTarget(grm::Handle newTarget) { target = newTarget; }
+    void SetTarget(grm::Handle newTarget) {
+        target = newTarget;
+        targetKnown = false;
+    }
     void SetReinforcement(bool reinforcement) { isReinforcement = reinforcement; }
     void SetGroupId(int32_t id) { groupId = id; }
 
@@ -141,6 +146,8 @@ public:
     float GetSightRange() const { return sightRange; }
     float GetActiveRange() const { return activeRange; }
     uint32_t GetRandomState() const { return randomState; }
+    // The manager the enemy unregisters from when destroyed, or nullptr.
+    const EnemyManager* GetManager() const { return manager; }
     const StateMachine* GetStateMachine() const { return stateMachine.get(); }
     glm::vec2 GetLastForce(Force force) const { return lastForces[force]; }
     bool WasForceComputed(Force force) const { return forceFlags[force]; }
@@ -150,12 +157,12 @@ private:
     void Steer();
     // Adds a recorded force to the sum; true when it fitted completely.
     bool Add(Force which, glm::vec2 force);
-    void TurnModel();
     grm::Entity* FindTarget() const;
 
     uint32_t randomState = 0;
     glm::vec2 accumulatedForce{0.0f};
     glm::vec2 momentum{0.0f, 1.0f};
+    glm::vec2 modelFacing{0.0f}; // the facing the model was last turned to
     EnemyManager* manager = nullptr;
     glm::vec2 lastForces[Force_Count] = {};
     bool forceFlags[Force_Count] = {};
@@ -164,6 +171,8 @@ private:
     bool dropRolled = false;
     std::unique_ptr<StateMachine> stateMachine;
     grm::Handle target;
+    grm::Entity* updateTarget = nullptr; // the target during Update, when targetKnown
+    bool targetKnown = false;
     int32_t groupId = -1;
     float groupRadius = DefaultGroupRadius;
     float sightRange = DefaultSightRange;

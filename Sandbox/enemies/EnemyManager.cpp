@@ -109,6 +109,8 @@ void EnemyManager::Init(uint32_t seed, std::vector<grm::Handle> enemyHandles, gr
     randomState = seed;
     player = playerHandle;
     enemies = std::move(enemyHandles);
+    // Sight and the wall feelers skip their grid walks where no wall lies.
+    world.IndexStaticType(EntityType_Wall);
     for (grm::Handle handle : enemies) {
         Enemies* enemy = FindEnemy(handle);
         if (!enemy) continue;
@@ -176,6 +178,7 @@ Enemies* EnemyManager::FindEnemy(grm::Handle handle) const {
 
 void EnemyManager::RebuildGroups() {
     groups.clear();
+    groupEnemies.clear();
     // The live enemies, in list order; handles of enemies that are gone leave the list.
     std::vector<Enemies*> live;
     live.reserve(enemies.size());
@@ -211,8 +214,10 @@ void EnemyManager::RebuildGroups() {
                 if (group.size() >= MaxGroupSize) continue; // full: e looks further
                 e->SetGroupId(o->GetGroupId());
                 group.push_back(e->GetHandle());
+                groupEnemies[size_t(o->GetGroupId())].push_back(Registered(*e));
             } else if (e->GetGroupId() == -1) {
                 groups.push_back({o->GetHandle(), e->GetHandle()});
+                groupEnemies.push_back({Registered(*o), Registered(*e)});
                 o->SetGroupId(nextGroupId);
                 e->SetGroupId(nextGroupId);
                 ++nextGroupId;
@@ -221,6 +226,7 @@ void EnemyManager::RebuildGroups() {
                 if (group.size() >= MaxGroupSize) break; // full: e recruits nobody more
                 o->SetGroupId(e->GetGroupId());
                 group.push_back(o->GetHandle());
+                groupEnemies[size_t(e->GetGroupId())].push_back(Registered(*o));
             }
         }
     }
@@ -270,8 +276,19 @@ void EnemyManager::RemoveEnemy(grm::Handle enemy, int32_t groupId) {
     if (!RemoveByUid(enemies, enemy))
         grm::Log(grm::LogError, "No enemy removed from the enemy manager enemyhandle list");
     if (groupId == -1) return;
-    if (groupId < 0 || size_t(groupId) >= groups.size() || !RemoveByUid(groups[size_t(groupId)], enemy))
+    if (groupId < 0 || size_t(groupId) >= groups.size()) {
         grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
+        return;
+    }
+    std::vector<grm::Handle>& group = groups[size_t(groupId)];
+    const auto found = std::find_if(group.begin(), group.end(), [&](grm::Handle h) { return h.uid == enemy.uid; });
+    if (found == group.end()) {
+        grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
+        return;
+    }
+    std::vector<const Enemies*>& members = groupEnemies[size_t(groupId)];
+    members.erase(members.begin() + (found - group.begin()));
+    group.erase(found);
 }
 
 template <class Visit>
@@ -279,10 +296,12 @@ int EnemyManager::VisitMates(int32_t groupId, grm::Handle self, Visit&& visit) c
     if (groupId < 0 || size_t(groupId) >= groups.size()) return 0;
     const std::vector<grm::Handle>& group = groups[size_t(groupId)];
     if (group.size() <= 1) return 0;
+    const std::vector<const Enemies*>& members = groupEnemies[size_t(groupId)];
     int count = 0;
-    for (grm::Handle handle : group) {
+    for (size_t i = 0; i < group.size(); ++i) {
+        const grm::Handle handle = group[i];
         if (handle.uid == self.uid) continue;
-        if (const Enemies* mate = FindEnemy(handle)) {
+        if (const Enemies* mate = members[i] ? members[i] : FindEnemy(handle)) {
             visit(*mate);
             ++count;
         }

@@ -14,6 +14,7 @@
 //
 // Units: world units, milliseconds, percent, radians.
 #include "enemies/EnemyKind.h"
+#include "enemies/Enemies.h"
 
 #include "Containers/Handle.h"
 
@@ -25,7 +26,6 @@
 namespace grm {
 class World;
 }
-class Enemies;
 
 class EnemyManager {
 public:
@@ -95,6 +95,8 @@ private:
     void SetUp(Enemies& enemy, EnemyKind kind);
     grm::Handle CreateWeapon(EnemyWeapon kind, const Enemies& owner);
     Enemies* FindEnemy(grm::Handle handle) const;
+    // The entry of groupEnemies for a member.
+    const Enemies* Registered(const Enemies& enemy) const { return enemy.GetManager() == this ? &enemy : nullptr; }
     // Calls visit(mate) for every other live member of the group; returns
     // how many there were. None when the group has at most one member.
     template <class Visit>
@@ -106,6 +108,10 @@ private:
     int32_t reinforcementCount = 0;
     std::vector<grm::Handle> enemies; // level enemies first
     std::vector<std::vector<grm::Handle>> groups;
+    // Beside each group's handles: the member itself when it unregisters
+    // from this manager when destroyed (so the pointer lives as long as the
+    // entry), else nullptr and the member is looked up by its handle.
+    std::vector<std::vector<const Enemies*>> groupEnemies;
     grm::Handle player;
     uint32_t randomState = 0;
     float spawnDistance = DefaultSpawnDistance;

@@ -156,6 +156,24 @@ TEST(EnemyManager, KillingAnEnemyFreesItFromTheManagerAndItsGroup) {
     EXPECT_EQ(enemies.Separation(-1, b), glm::vec2(0.0f));
 }
 
+TEST(EnemyManager, AnEnemyOfNoKnownKindGroupsAndLeavesItsGroupWhenDestroyed) {
+    // Not set up by the manager, it does not unregister when destroyed: its
+    // mates find it gone through its handle.
+    EnemyLevel level;
+    level.SpawnPlayer({900.0f, 900.0f});
+    const grm::Handle known = level.SpawnEnemy("EnemyNoWander", {100.0f, 100.0f});
+    const grm::Handle stranger = level.SpawnEnemy("Stranger", {120.0f, 100.0f});
+    EnemyManager& enemies = level.Manage({known, stranger});
+    ASSERT_EQ(enemies.GetGroups().size(), 1u);
+    EXPECT_EQ(enemies.Separation(0, known), glm::vec2(-1.0f / 20.0f, 0.0f)) << "(own - other) / distance squared";
+
+    level.world.DeleteEntity(stranger);
+    level.Frames(1);
+    EXPECT_EQ(enemies.GetGroups()[0].size(), 2u) << "its handle stays until the next regrouping";
+    EXPECT_EQ(enemies.Separation(0, known), glm::vec2(0.0f));
+    EXPECT_EQ(enemies.Cohesion(0, known), glm::vec2(0.0f));
+}
+
 TEST(EnemyManager, GroupForcesPushApartAndPullTogether) {
     EnemyLevel level;
     level.SpawnPlayer({900.0f, 900.0f});

@@ -1,5 +1,6 @@
 #include "ai/Steering.h"
 
+#include "Core/Random.h"
 #include "support/WorldFixtures.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,46 @@ TEST_F(WallAvoidanceTest, NonWallsOpenSpaceAndStandingStillGiveNoForce) {
     seen = true;
     EXPECT_EQ(WallAvoidance(world, {100.0f, 104.0f}, {0.0f, 0.0f}, kFeelers, 1e6f, seen), glm::vec2(0.0f));
     EXPECT_FALSE(seen) << "a standing enemy has no heading to feel along";
+}
+
+TEST(WallAvoidanceIndex, FeelersSkippedWhereTheWallIndexShowsNoWallChangeNothing) {
+    // The same random scenes of walls and other boxes in two worlds, one
+    // with the walls indexed: every feeler query answers the same in both,
+    // from either value of wallSeen.
+    constexpr int32_t kWall = 8;
+    constexpr Feelers kFeelers{32.0f, 16.0f};
+    grm::XorShift32 random(7u);
+    auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };
+    int forces = 0, skippable = 0;
+    for (int scene = 0; scene < 8; ++scene) {
+        test::SizedWorld plain(512, 512), indexed(512, 512);
+        indexed.IndexStaticType(kWall);
+        for (int i = 0; i < 30; ++i) {
+            grm::SpawnInfo info = test::Box({uniform(0, 480), uniform(0, 480)},
+                                            random.Next() % 2 ? glm::vec2(uniform(8, 64), 16) : glm::vec2(16, uniform(8, 64)),
+                                            true);
+            info.type = i % 3 == 0 ? 5 : kWall; // a third are enemies
+            plain.CreateEntity<grm::Entity>(info, grm::SpawnRule_Always);
+            indexed.CreateEntity<grm::Entity>(info, grm::SpawnRule_Always);
+        }
+        const grm::StaticCellIndex& walls = *indexed.GetStaticIndex(kWall);
+        for (int i = 0; i < 300; ++i) {
+            const glm::vec2 centre(uniform(0, 512), uniform(0, 512));
+            const glm::vec2 velocity(uniform(-9, 9), uniform(-9, 9));
+            const float targetDistanceSq = uniform(0, 2) < 1 ? 1e6f : uniform(0, 1600);
+            for (bool before : {false, true}) {
+                bool seenPlain = before, seenIndexed = before;
+                const glm::vec2 expected = WallAvoidance(plain, centre, velocity, kFeelers, targetDistanceSq, seenPlain);
+                EXPECT_EQ(WallAvoidance(indexed, centre, velocity, kFeelers, targetDistanceSq, seenIndexed), expected)
+                    << "at " << centre.x << ", " << centre.y;
+                EXPECT_EQ(seenIndexed, seenPlain) << "at " << centre.x << ", " << centre.y;
+                forces += expected != glm::vec2(0.0f);
+            }
+            skippable += !walls.AnyIn(centre - glm::vec2(48.0f), centre + glm::vec2(48.0f));
+        }
+    }
+    EXPECT_GT(forces, 100) << "scenes with walls within reach";
+    EXPECT_GT(skippable, 100) << "scenes with no wall within reach";
 }
 
 } // namespace

@@ -82,7 +82,9 @@ void Entity::SetModelScale(glm::vec3 s) { m_transform = Scale(s.x * m_size.x, s.
 
 void Entity::SetPosition(glm::vec2 p) {
     if (!m_world) return;
+    const bool indexed = m_world->Unindex(*this);
     if (PhysicsObject* object = m_world->GetPhysicsWorld().GetPhysicsObject(m_physics)) object->SetPosition(p);
+    if (indexed) m_world->IndexCreated(*this);
 }
 
 void Entity::SetSize(glm::vec2 s) {
@@ -90,14 +92,17 @@ void Entity::SetSize(glm::vec2 s) {
         Log(LogWarning, "Entity::SetSize refused a non-finite size");
         return;
     }
+    const bool indexed = m_world && m_world->Unindex(*this);
     m_size = s;
     m_transform = Scale(s.x, s.y, kModelHeight);
     if (!m_world) return;
     if (PhysicsObject* object = m_world->GetPhysicsWorld().GetPhysicsObject(m_physics)) object->SetSize(s);
+    if (indexed) m_world->IndexCreated(*this);
 }
 
 void Entity::SetVelocity(glm::vec2 v) {
     if (!m_world) return;
+    if (m_indexed && v != glm::vec2(0.0f)) m_world->StaticTypeMoves(*this);
     if (PhysicsObject* object = m_world->GetPhysicsWorld().GetPhysicsObject(m_physics)) object->SetVelocity(v);
 }
 

@@ -114,6 +114,7 @@ private:
     glm::vec2 m_position{0.0f};
     glm::vec2 m_size{0.0f};
     World* m_world = nullptr; // set by World::CreateEntity before Initialize
+    bool m_indexed = false;   // filed in the world's static cell index
 };
 
 } // namespace grm

@@ -1,6 +1,7 @@
 // Ray queries of the physics world: the grid walk shared by Raycast and
 // RaycastAll, and the slab tests against single boxes.
 #include "World/PhysicsWorld.h"
+#include "World/StaticCellIndex.h"
 
 #include "Core/Maths.h"
 
@@ -92,6 +93,12 @@ bool PhysicsWorld::RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, f
 // the segment [origin, origin + direction * maxDistance] spans.
 template <class Visit>
 void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const {
+    WalkCells(ray, maxDistance, [&](size_t x, size_t y) { return visit(m_cells[y * m_columns + x]); });
+}
+
+// The walk of WalkRay handing over each cell's column and row.
+template <class Visit>
+void PhysicsWorld::WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit) const {
     const glm::vec2 o = ray.origin, d = ray.direction;
     if (m_cells.empty() || !IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance)) return;
     const float cell = float(m_cellSize);
@@ -130,7 +137,7 @@ void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) c
             nextX += deltaX;
         }
         if (x < xMin || x > xMax || y < yMin || y > yMax) return;
-        if (visit(m_cells[size_t(y) * m_columns + size_t(x)])) return;
+        if (visit(size_t(x), size_t(y))) return;
     }
 }
 
@@ -195,6 +202,16 @@ bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
         return ended;
     });
     return ended;
+}
+
+bool PhysicsWorld::RayMeetsIndexedCell(const Ray2D& ray, float maxDistance, const StaticCellIndex& index) const {
+    if (!IsUsable(ray)) return false;
+    bool met = false;
+    WalkCells(ray, maxDistance, [&](size_t x, size_t y) {
+        met = index.Has(uint32_t(x), uint32_t(y));
+        return met;
+    });
+    return met;
 }
 
 } // namespace grm

@@ -31,6 +31,8 @@
 
 namespace grm {
 
+class StaticCellIndex;
+
 // Receives what the step reports; the world implements it. Called inside
 // PhysicsWorld::Update: implementations must not destroy physics objects.
 class PhysicsListener {
@@ -117,6 +119,10 @@ public:
     // world (the hits it is handed would be overwritten).
     bool RaycastCells(const Ray2D& ray, float maxDistance,
                       const std::function<bool(std::span<const RayHit> hits)>& visit) const;
+    // Whether the walk of the ray queries (the same cells, in the same
+    // order) meets a cell marked in index, an index over this grid: where it
+    // does not, the ray can hit none of the indexed boxes. Reads no cell.
+    bool RayMeetsIndexedCell(const Ray2D& ray, float maxDistance, const StaticCellIndex& index) const;
     // Slab test of a ray against one box: on a hit, t is the distance to the
     // entry point in multiples of the direction (negative when the box lies
     // behind the origin or around it). A zero direction hits nothing.
@@ -173,6 +179,8 @@ private:
     void NextListStamp();
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
+    template <class Visit>
+    void WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit) const;
 
     // What the step reads of every filed object, kept dense by object index
     // (Insert updates it) so probes do not chase pointers.

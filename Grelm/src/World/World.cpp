@@ -12,6 +12,12 @@
 #include <stdexcept>
 
 namespace grm {
+namespace {
+std::unique_ptr<StaticCellIndex> BlankStaticIndex(const PhysicsWorld& physics) {
+    return std::make_unique<StaticCellIndex>(physics.GetColumns(), physics.GetRows(), float(physics.GetCellSize()));
+}
+} // namespace
+
 World::World()
     : m_entities({"GetEntity called on entity with different UID", "DeleteEntity called on entity with different UID"}) {}
 
@@ -25,6 +31,8 @@ World::~World() {
 void World::DestroyEntities() {
     m_entities.Clear();
     m_pendingDeletions.clear();
+    // No entity is left: the index of the static type starts empty again.
+    if (m_staticType && m_physics) m_staticIndex = BlankStaticIndex(*m_physics);
 }
 
 void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
@@ -60,6 +68,41 @@ PhysicsWorld& World::GetPhysicsWorld() const {
 TimerManager& World::GetTimerManager() const {
     GRM_ASSERT(m_timers, "World::Init has run");
     return *m_timers;
+}
+
+void World::IndexStaticType(int32_t type) {
+    GRM_ASSERT(m_physics, "World::Init has run");
+    if (m_staticType == type && m_staticIndex) return;
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) m_entities[i].m_indexed = false;
+    m_staticType = type;
+    m_staticIndex = BlankStaticIndex(*m_physics);
+    for (uint32_t i = 0; i < m_entities.Size(); ++i)
+        if (m_entities.UidAt(i) != 0) IndexCreated(m_entities[i]);
+}
+
+const StaticCellIndex* World::GetStaticIndex(int32_t type) const {
+    return m_staticType == type ? m_staticIndex.get() : nullptr;
+}
+
+void World::IndexCreated(Entity& entity) {
+    if (!m_staticIndex || entity.m_type != m_staticType || entity.m_indexed) return;
+    m_staticIndex->Add(entity.m_position, entity.m_size);
+    entity.m_indexed = true;
+}
+
+bool World::Unindex(Entity& entity) {
+    if (!entity.m_indexed) return false;
+    entity.m_indexed = false;
+    if (m_staticIndex) m_staticIndex->Remove(entity.m_position, entity.m_size);
+    return true;
+}
+
+void World::StaticTypeMoves(const Entity& entity) {
+    if (!entity.m_indexed) return;
+    // A moving box would leave its cells behind: the index can no longer be
+    // trusted, and queries go back to walking the grid.
+    m_staticIndex.reset();
+    for (uint32_t i = 0; i < m_entities.Size(); ++i) m_entities[i].m_indexed = false;
 }
 
 bool World::AcceptsSpawn(const SpawnInfo& info, int rule) const {
@@ -148,7 +191,9 @@ void World::ProcessDeletions() {
     // is skipped, so every entity is destroyed and its index freed once.
     for (size_t i = 0; i < m_pendingDeletions.size(); ++i) {
         const Handle handle = m_pendingDeletions[i];
-        if (m_entities.IsLive(handle)) m_entities.Release(handle.index);
+        if (!m_entities.IsLive(handle)) continue;
+        Unindex(m_entities[handle.index]);
+        m_entities.Release(handle.index);
     }
     m_pendingDeletions.clear();
 }

@@ -18,11 +18,13 @@
 #include "World/Entity.h"
 #include "World/PhysicsWorld.h"
 #include "World/Ray.h"
+#include "World/StaticCellIndex.h"
 #include "World/TimerManager.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -81,6 +83,16 @@ public:
     // when it runs parallel to the ground.
     static glm::vec2 RayToGround(const Ray& ray);
 
+    // Keeps a StaticCellIndex of the boxes of the entities of this type (the
+    // ones already there and every one created later), for queries that only
+    // care about them. One type per world; asking again for it does nothing,
+    // for another one replaces the index. Entities of the type are expected
+    // to stay put: SetPosition and SetSize re-file them, and giving one a
+    // velocity drops the index (GetStaticIndex then answers nullptr).
+    void IndexStaticType(int32_t type);
+    // The index of that type's boxes, or nullptr when the type is not indexed.
+    const StaticCellIndex* GetStaticIndex(int32_t type) const;
+
     // The physics world and the timer manager exist from Init on.
     PhysicsWorld& GetPhysicsWorld() const;
     TimerManager& GetTimerManager() const;
@@ -110,6 +122,15 @@ protected:
     Handle m_levelResource;
 
 private:
+    friend class Entity;
+    // Files a created entity of the indexed type in the static index.
+    void IndexCreated(Entity& entity);
+    // Takes an indexed entity out of the static index (before it is
+    // destroyed, moved or resized); returns whether it was in it.
+    bool Unindex(Entity& entity);
+    // An entity of the indexed type was given a velocity.
+    void StaticTypeMoves(const Entity& entity);
+
     // Whether a spawn of info under rule may go ahead (logs a refusal).
     bool AcceptsSpawn(const SpawnInfo& info, int rule) const;
     void ProcessDeletions();
@@ -120,6 +141,8 @@ private:
     std::unique_ptr<PhysicsWorld> m_physics;
     std::unique_ptr<TimerManager> m_timers;
     std::vector<Handle> m_pendingDeletions;
+    std::optional<int32_t> m_staticType;
+    std::unique_ptr<StaticCellIndex> m_staticIndex; // null when dropped
 };
 
 template <class T>
@@ -133,6 +156,7 @@ Handle World::CreateEntity(SpawnInfo info, int rule) {
     // spawns others from its Initialize never shares their UID.
     const Handle handle = m_entities.Add(std::move(entity));
     created.Initialize(std::move(info), handle);
+    IndexCreated(created);
     return handle;
 }
 

@@ -1,0 +1,52 @@
+#include "World/StaticCellIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grm {
+
+StaticCellIndex::StaticCellIndex(uint32_t columns, uint32_t rows, float cellSize)
+    : m_columns(std::max(columns, 1u)), m_rows(std::max(rows, 1u)), m_cellSize(cellSize),
+      m_inverseCellSize(0.0f), m_counts(size_t(m_columns) * m_rows, 0), m_words((m_columns + 63) / 64), m_bits(size_t(m_words) * m_rows, 0) {
+    int exponent = 0;
+    if (cellSize > 0.0f && std::frexp(cellSize, &exponent) == 0.5f) m_inverseCellSize = 1.0f / cellSize;
+}
+
+void StaticCellIndex::Count(glm::vec2 position, glm::vec2 size, int32_t delta) {
+    const glm::vec2 end = position + size;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(end.x) || !std::isfinite(end.y))
+        return; // the world refuses such boxes
+    const CellSpan span = SpanOf(glm::min(position, end), glm::max(position, end));
+    for (uint32_t y = span.y0; y <= span.y1; ++y)
+        for (uint32_t x = span.x0; x <= span.x1; ++x) {
+            int32_t& count = m_counts[size_t(y) * m_columns + x];
+            count += delta;
+            uint64_t& word = m_bits[size_t(y) * m_words + x / 64];
+            const uint64_t bit = uint64_t(1) << (x % 64);
+            word = count > 0 ? word | bit : word & ~bit;
+        }
+}
+
+bool StaticCellIndex::AnyIn(glm::vec2 low, glm::vec2 high) const {
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
+        return true;
+    const CellSpan span = SpanOf(glm::min(low, high), glm::max(low, high));
+    const uint32_t firstWord = span.x0 / 64, lastWord = span.x1 / 64;
+    // Bits x0 % 64 and up of the first word, up to x1 % 64 of the last.
+    const uint64_t firstMask = ~uint64_t(0) << (span.x0 % 64);
+    const uint64_t lastMask = ~uint64_t(0) >> (63 - span.x1 % 64);
+    for (uint32_t y = span.y0; y <= span.y1; ++y) {
+        const uint64_t* row = &m_bits[size_t(y) * m_words];
+        if (firstWord == lastWord) {
+            if (row[firstWord] & firstMask & lastMask) return true;
+            continue;
+        }
+        if (row[firstWord] & firstMask) return true;
+        for (uint32_t w = firstWord + 1; w < lastWord; ++w)
+            if (row[w]) return true;
+        if (row[lastWord] & lastMask) return true;
+    }
+    return false;
+}
+
+} // namespace grm
