@@ -52,6 +52,7 @@ PhysicsWorld::PhysicsWorld(PhysicsListener* listener)
       m_objects({"GetPhysicsObject called on physics object with different UID",
                  "DeletePhysicsObject called on object with different UID"}) {
     m_contacts.reserve(24);
+    m_contactsY.reserve(24);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -346,6 +347,40 @@ bool PhysicsWorld::Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm
     return blocked;
 }
 
+void PhysicsWorld::ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
+                             CellRange range, bool blocked[2]) {
+    // The x probe lists its partners first, then the y probe those the x
+    // probe did not find: both find the same boxes (the same cells), so
+    // those the y probe adds are the ones overlapping its box only.
+    const glm::vec2 probeXMax = probeX + size, probeYMax = probeY + size;
+    blocked[0] = blocked[1] = false;
+    m_contactsY.clear();
+    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
+            const CellEntries& entries = m_entries[y * m_columns + x];
+            auto test = [&](const CellEntry& other) {
+                if ((x != range.x.first && FirstCell(other.min.x, m_width) < x) ||
+                    (y != range.y.first && FirstCell(other.min.y, m_height) < y))
+                    return;
+                if (other.handle.uid == selfUid) return;
+                const bool onX = Overlaps(probeX, probeXMax, other.min, other.max);
+                const bool onY = Overlaps(probeY, probeYMax, other.min, other.max);
+                if (!onX && !onY) return;
+                (onX ? m_contacts : m_contactsY).push_back(other.handle);
+                if (selfBlocks && m_filed[other.handle.index].blocks) {
+                    blocked[0] = blocked[0] || onX;
+                    blocked[1] = blocked[1] || onY;
+                }
+            };
+            const CellEntry* head = entries.Inline();
+            for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k) test(head[k]);
+            const CellEntry* tail = entries.Tail();
+            for (uint32_t k = 0, n = entries.TailCount(); k < n; ++k) test(tail[k]);
+        }
+    }
+    m_contacts.insert(m_contacts.end(), m_contactsY.begin(), m_contactsY.end());
+}
+
 void PhysicsWorld::MoveInStep(uint32_t index, glm::vec2 target, CellRange from, CellRange to) {
     FiledBox& box = m_filed[index];
     const uint32_t uid = box.uid;
@@ -396,8 +431,15 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
     const Span xTo = SpanOf(moved.x, size.x, m_width, m_columns);
     const Span yTo = SpanOf(moved.y, size.y, m_height, m_rows);
     const glm::vec2 probeX(moved.x, position.y), probeY(position.x, moved.y);
-    const bool blocked[2] = {Probe(uid, blocks, probeX, probeX + size, {xTo, yAt}),
-                             Probe(uid, blocks, probeY, probeY + size, {xAt, yTo})};
+    bool blocked[2];
+    if (xTo == xAt && yTo == yAt) {
+        // Both probes cover the cells the box covers now (the usual case):
+        // one walk over them does both.
+        ProbeBoth(uid, blocks, probeX, probeY, size, {xAt, yAt}, blocked);
+    } else {
+        blocked[0] = Probe(uid, blocks, probeX, probeX + size, {xTo, yAt});
+        blocked[1] = Probe(uid, blocks, probeY, probeY + size, {xAt, yTo});
+    }
     const glm::vec2 target(blocked[0] ? position.x : moved.x, blocked[1] ? position.y : moved.y);
 
     if (!(blocked[0] && blocked[1])) {

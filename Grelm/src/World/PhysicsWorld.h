@@ -169,6 +169,10 @@ private:
     // One axis probe of the step: lists the boxes the probe box overlaps as
     // contacts and tells whether one of them blocks the object.
     bool Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range);
+    // Both axis probes over the same cells (those the box covers now), in
+    // one walk: blocked[a] tells whether probe a is blocked.
+    void ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
+                   CellRange range, bool blocked[2]);
     // Moves an object within the step; from and to are its cells before and after.
     void MoveInStep(uint32_t index, glm::vec2 target, CellRange from, CellRange to);
     // Starts a new round of "listed" marks: one per stepped object, so its
@@ -208,6 +212,7 @@ private:
     std::vector<Handle> m_moving;
     // Reused by the step so it allocates nothing in the steady state.
     std::vector<Handle> m_contacts;
+    std::vector<Handle> m_contactsY; // partners only the y probe finds (ProbeBoth)
     std::vector<FiledBox> m_filed;
     mutable std::vector<RayHit> m_cellHits; // reused by RaycastCells
     uint32_t m_listStamp = 0;
