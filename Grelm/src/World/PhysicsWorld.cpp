@@ -71,6 +71,7 @@ void PhysicsWorld::InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize) {
     m_inverseCellSize = (cellSize & (cellSize - 1)) == 0 ? 1.0f / float(cellSize) : 0.0f;
     m_width = float(columns) * float(cellSize);
     m_height = float(rows) * float(cellSize);
+    m_exactEdges = m_inverseCellSize != 0.0f && uint64_t(std::max(columns, rows)) * uint64_t(cellSize) <= (uint64_t(1) << 24);
     m_entries.clear();
     m_entries.shrink_to_fit();
     m_entries.reserve(count);
@@ -156,14 +157,10 @@ bool PhysicsWorld::DeletePhysicsObject(Handle handle) { return m_objects.Remove(
 }
 
 [[gnu::always_inline]] inline PhysicsWorld::CellRange PhysicsWorld::FiledRange(uint32_t index) const {
-    // The box was filed from a finite position and size with max = min + size,
-    // so these are the spans it was filed with (or empty ones for a box filed
-    // nowhere).
     const FiledBox& box = m_filed[index];
-    if (!std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.size.x) ||
-        !std::isfinite(box.size.y))
-        return {};
-    return {SpanBetween(box.min.x, box.max.x, m_width, m_columns), SpanBetween(box.min.y, box.max.y, m_height, m_rows)};
+    if (box.spanX != kWideSpan && box.spanY != kWideSpan)
+        return {{box.firstX, box.firstX + box.spanX}, {box.firstY, box.firstY + box.spanY}};
+    return RangeOf(box.min, box.size);
 }
 
 std::vector<const GridCell*> PhysicsWorld::GetCells(glm::vec2 position, glm::vec2 size) const {
@@ -203,16 +200,21 @@ bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
 void PhysicsWorld::Insert(PhysicsObject& object) {
     FiledBox& box = m_filed[object.m_handle.index];
     box.min = *object.m_position;
-    box.max = box.min + object.m_size;
     File(object, RangeOf(*object.m_position, object.m_size));
 }
 
 void PhysicsWorld::File(PhysicsObject& object, CellRange range) {
-    const FiledBox& box = m_filed[object.m_handle.index];
+    FiledBox& box = m_filed[object.m_handle.index];
+    const glm::vec2 max = box.min + box.size;
+    auto span = [](Span s) { return s.end - s.first < kWideSpan ? uint16_t(s.end - s.first) : kWideSpan; };
+    box.firstX = range.x.first;
+    box.firstY = range.y.first;
+    box.spanX = span(range.x);
+    box.spanY = span(range.y);
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             uint32_t index = y * m_columns + x;
-            m_entries[index].PushBack({object.m_handle, box.min, box.max});
+            m_entries[index].PushBack({object.m_handle, box.min, max});
             object.m_cells.push_back(index);
         }
     }
@@ -279,8 +281,7 @@ void PhysicsWorld::Update(float dt) {
     auto prefetchCells = [&](Handle handle) {
         const FiledBox& box = m_filed[handle.index];
         __builtin_prefetch(box.position);
-        const glm::vec2 moved = box.min + box.velocity * step;
-        const CellRange range = RangeOf(glm::min(box.min, moved), glm::abs(moved - box.min) + box.size);
+        const CellRange range = FiledRange(handle.index);
         for (uint32_t y = range.y.first; y < range.y.end; ++y)
             for (uint32_t x = range.x.first; x < range.x.end; ++x)
                 __builtin_prefetch(&m_entries[size_t(y) * m_columns + x]);
@@ -317,16 +318,24 @@ void PhysicsWorld::Update(float dt) {
     return uint32_t(m_inverseCellSize != 0.0f ? clamped * m_inverseCellSize : clamped / float(m_cellSize));
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::StartsBeforeColumn(float minX, uint32_t x) const {
+    return m_exactEdges ? minX < float(x) * float(m_cellSize) : FirstCell(minX, m_width) < x;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::StartsBeforeRow(float minY, uint32_t y) const {
+    return m_exactEdges ? minY < float(y) * float(m_cellSize) : FirstCell(minY, m_height) < y;
+}
+
 bool PhysicsWorld::Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range) {
     bool blocked = false;
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             const CellEntries& entries = m_entries[y * m_columns + x];
-            auto test = [&](const CellEntry& other) {
+            auto test = [&](const CellEntry& other) __attribute__((always_inline)) {
                 // A box filed in several cells of the range counts in the
                 // first of them the walk meets (rows outer, columns inner).
-                if ((x != range.x.first && FirstCell(other.min.x, m_width) < x) ||
-                    (y != range.y.first && FirstCell(other.min.y, m_height) < y))
+                if ((x != range.x.first && StartsBeforeColumn(other.min.x, x)) ||
+                    (y != range.y.first && StartsBeforeRow(other.min.y, y)))
                     return;
                 if (other.handle.uid == selfUid) return;
                 if (!Overlaps(probe, probeMax, other.min, other.max)) return;
@@ -358,9 +367,9 @@ void PhysicsWorld::ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             const CellEntries& entries = m_entries[y * m_columns + x];
-            auto test = [&](const CellEntry& other) {
-                if ((x != range.x.first && FirstCell(other.min.x, m_width) < x) ||
-                    (y != range.y.first && FirstCell(other.min.y, m_height) < y))
+            auto test = [&](const CellEntry& other) __attribute__((always_inline)) {
+                if ((x != range.x.first && StartsBeforeColumn(other.min.x, x)) ||
+                    (y != range.y.first && StartsBeforeRow(other.min.y, y)))
                     return;
                 if (other.handle.uid == selfUid) return;
                 const bool onX = Overlaps(probeX, probeXMax, other.min, other.max);
@@ -388,7 +397,7 @@ void PhysicsWorld::MoveInStep(uint32_t index, glm::vec2 target, CellRange from, 
     const CellRange filed = FiledRange(index);
     *box.position = target;
     box.min = target;
-    box.max = target + box.size;
+    const glm::vec2 max = target + box.size;
     if (from == to) {
         // Same cells: unfiling and filing again would only move the handle
         // to the end of each cell's list (the last one taking its place).
@@ -397,8 +406,8 @@ void PhysicsWorld::MoveInStep(uint32_t index, glm::vec2 target, CellRange from, 
                 CellEntries& cell = m_entries[y * m_columns + x];
                 CellEntry& last = cell.Back();
                 CellEntry& entry = last.handle.uid == uid ? last : cell.At(SlotOf(cell, uid));
-                entry.min = box.min;
-                entry.max = box.max;
+                entry.min = target;
+                entry.max = max;
                 std::swap(entry, last);
             }
         }
@@ -426,8 +435,10 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
     const glm::vec2 moved(position.x + velocity.x * step, position.y + velocity.y * step);
     // The cells each axis covers now and after its move. Each axis probes
     // from the current position, not from the other axis' target.
-    const Span xAt = SpanOf(position.x, size.x, m_width, m_columns);
-    const Span yAt = SpanOf(position.y, size.y, m_height, m_rows);
+    // A box where it was filed covers the cells it is filed in.
+    const bool asFiled = position == self.min && self.spanX != kWideSpan && self.spanY != kWideSpan;
+    const Span xAt = asFiled ? Span{self.firstX, self.firstX + self.spanX} : SpanOf(position.x, size.x, m_width, m_columns);
+    const Span yAt = asFiled ? Span{self.firstY, self.firstY + self.spanY} : SpanOf(position.y, size.y, m_height, m_rows);
     const Span xTo = SpanOf(moved.x, size.x, m_width, m_columns);
     const Span yTo = SpanOf(moved.y, size.y, m_height, m_rows);
     const glm::vec2 probeX(moved.x, position.y), probeY(position.x, moved.y);

@@ -186,18 +186,28 @@ private:
     // the boxes its probes find need the PhysicsObject itself (kept in step
     // with it by the world and the object).
     struct alignas(64) FiledBox {
-        glm::vec2 min{0.0f}; // the box as filed: position and position + size
-        glm::vec2 max{0.0f};
+        glm::vec2 min{0.0f}; // the box as filed: position, and the size below
         glm::vec2 size{0.0f};
         glm::vec2 velocity{0.0f};
         glm::vec2* position = nullptr; // the entity's position field
         Handle entity;
         uint32_t uid = 0;    // the object's UID; 0 while its index holds no object
         uint32_t listed = 0; // list stamp of the last step that listed it as a contact
+        // The cells it is filed in: spanX columns from firstX, spanY rows
+        // from firstY; kWideSpan when a span does not fit (then worked out
+        // from the box).
+        uint32_t firstX = 0, firstY = 0;
+        uint16_t spanX = 0, spanY = 0;
         bool blocks = false;
         bool moving = false;
     };
     static_assert(sizeof(FiledBox) <= 64, "one cache line per object");
+    static constexpr uint16_t kWideSpan = 0xFFFF;
+    // Whether an entry filed in cell column x (row y) of a range was already
+    // met in an earlier column (row) of it: its box starts left of (below)
+    // the cell.
+    bool StartsBeforeColumn(float minX, uint32_t x) const;
+    bool StartsBeforeRow(float minY, uint32_t y) const;
 
     PhysicsListener* m_listener;
     std::vector<CellEntries> m_entries; // the cells' contents, row-major
@@ -206,6 +216,9 @@ private:
     uint32_t m_rows = 0;
     int32_t m_cellSize = 1;
     float m_inverseCellSize = 0.0f; // 1 / cell size when that is exact (a power of two), else 0
+    // Cell edges are exact floats and a box's first cell is the one its
+    // corner lies in (a power-of-two cell size, a grid within 2^24 units).
+    bool m_exactEdges = false;
     float m_width = 0.0f;
     float m_height = 0.0f;
     HandleTable<PhysicsObject> m_objects;
