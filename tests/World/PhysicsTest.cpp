@@ -112,8 +112,9 @@ TEST_F(Physics, FilesBoxesInTheCellsTheyCover) {
 // deleted in a pseudo-random order. Against a plain model of the cell lists
 // (append on filing; on removal, found by UID, the last entry takes its
 // place), every cell must hold exactly the live boxes that cover it, in the
-// model's order. Each box keeps its slot in its cells, so a slot left stale
-// by one removal shows up as another box's handle lost or duplicated.
+// model's order: a removal that took the wrong entry, or an entry moved to
+// the end of its cell without its neighbour taking its place, shows up as a
+// handle lost, duplicated or out of order.
 TEST_F(Physics, CellListsStayExactUnderChurnInCrowdedCells) {
     grm::XorShift32 random(7u);
     auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };

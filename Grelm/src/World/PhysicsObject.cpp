@@ -11,6 +11,7 @@ PhysicsObject::~PhysicsObject() {
     if (!m_world) return;
     m_world->Unfile(*this);
     if (m_moving) m_world->LeaveMoving(*this);
+    m_world->m_filed[m_handle.index] = {};
 }
 
 void PhysicsObject::SetPosition(glm::vec2 p) {
@@ -31,6 +32,7 @@ void PhysicsObject::SetSize(glm::vec2 s) {
         return;
     }
     m_size = s;
+    m_world->m_filed[m_handle.index].size = s;
     m_world->Unfile(*this);
     m_world->Insert(*this);
 }
@@ -42,6 +44,7 @@ void PhysicsObject::SetVelocity(glm::vec2 v) {
         return;
     }
     m_velocity = v;
+    m_world->m_filed[m_handle.index].velocity = v;
     bool nearlyZero = v.x > -0.1f && v.x < 0.1f && v.y > -0.1f && v.y < 0.1f;
     if (m_moving && nearlyZero) {
         m_world->LeaveMoving(*this);

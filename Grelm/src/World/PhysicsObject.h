@@ -62,9 +62,8 @@ private:
 
     PhysicsWorld* m_world = nullptr;
     // Held in the object (a box covers up to four cells unless it is larger
-    // than a cell): the step reads them for every object it moves or shifts.
+    // than a cell).
     SmallVector<uint32_t, 4> m_cells;
-    SmallVector<uint32_t, 4> m_cellSlots; // entry k: this object's slot in the handle list of cell m_cells[k]
     glm::vec2 m_velocity{0.0f};
     glm::vec2* m_position = nullptr;
     glm::vec2 m_size{0.0f};

@@ -93,14 +93,14 @@ bool PhysicsWorld::RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, f
 // the segment [origin, origin + direction * maxDistance] spans.
 template <class Visit>
 void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const {
-    WalkCells(ray, maxDistance, [&](size_t x, size_t y) { return visit(m_cells[y * m_columns + x]); });
+    WalkCells(ray, maxDistance, [&](size_t x, size_t y) { return visit(m_entries[y * m_columns + x]); });
 }
 
 // The walk of WalkRay handing over each cell's column and row.
 template <class Visit>
 void PhysicsWorld::WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit) const {
     const glm::vec2 o = ray.origin, d = ray.direction;
-    if (m_cells.empty() || !IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance)) return;
+    if (m_entries.empty() || !IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance)) return;
     const float cell = float(m_cellSize);
     const int64_t cellSize = m_cellSize;
     glm::vec2 e = o + d * maxDistance;
@@ -141,29 +141,29 @@ void PhysicsWorld::WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit)
     }
 }
 
-// The walks test the boxes as the step files them (m_filed, dense by object
-// index), the same corners the objects hold, without visiting the objects.
+// The walks test the boxes as the cells hold them, the same corners the
+// objects hold, and take the entities of the boxes hit from the records.
 Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) const {
     Handle result;
     if (!IsUsable(ray)) return result;
     const PreparedRay prepared(ray);
-    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
+    WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
         bool found = false;
         float nearest = 0.0f;
         Handle nearestObject;
-        for (const Handle& handle : cell.handles) {
-            const FiledBox& box = m_filed[handle.index];
+        for (uint32_t k = 0; k < cell.size(); ++k) {
+            const CellEntry& box = cell.At(k);
             float hit = 0.0f;
             if (!BoxHit(box.min, box.max, prepared, hit) || !(hit > 0.0f)) continue;
             if (!found || hit < nearest) { // the earlier-filed object wins a tie
                 found = true;
                 nearest = hit;
-                nearestObject = handle;
+                nearestObject = box.handle;
             }
         }
         if (found) {
             t = nearest;
-            result = m_objects[nearestObject.index].GetEntity();
+            result = m_filed[nearestObject.index].entity;
         }
         return found;
     });
@@ -174,11 +174,11 @@ std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance
     std::vector<Handle> hits;
     if (!IsUsable(ray)) return hits;
     const PreparedRay prepared(ray);
-    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
-        for (const Handle& handle : cell.handles) {
-            const FiledBox& box = m_filed[handle.index];
+    WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
+        for (uint32_t k = 0; k < cell.size(); ++k) {
+            const CellEntry& box = cell.At(k);
             float hit = 0.0f;
-            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) hits.push_back(m_objects[handle.index].GetEntity());
+            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) hits.push_back(m_filed[box.handle.index].entity);
         }
         return false;
     });
@@ -190,13 +190,13 @@ bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
     if (!IsUsable(ray)) return false;
     const PreparedRay prepared(ray);
     bool ended = false;
-    WalkRay(ray, maxDistance, [&](const GridCell& cell) {
+    WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
         m_cellHits.clear();
-        for (const Handle& handle : cell.handles) {
-            const FiledBox& box = m_filed[handle.index];
+        for (uint32_t k = 0; k < cell.size(); ++k) {
+            const CellEntry& box = cell.At(k);
             float hit = 0.0f;
             if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f)
-                m_cellHits.push_back({m_objects[handle.index].GetEntity(), hit});
+                m_cellHits.push_back({m_filed[box.handle.index].entity, hit});
         }
         ended = !m_cellHits.empty() && visit(m_cellHits);
         return ended;

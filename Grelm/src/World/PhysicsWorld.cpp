@@ -36,8 +36,12 @@ void AskForLargePages(void* data, size_t bytes) {
 #endif
 }
 
-// How many movers ahead of the one stepping the step prefetches the cells
-// and the filed boxes it will need.
+// How many movers ahead of the one stepping the step prefetches their
+// records, the cells they will probe and the records filed in those cells.
+// Room for this many object records at first.
+constexpr size_t kFirstRecords = 256;
+
+constexpr size_t kPrefetchRecordsAhead = 12;
 constexpr size_t kPrefetchCellsAhead = 8;
 constexpr size_t kPrefetchBoxesAhead = 4;
 
@@ -48,6 +52,7 @@ PhysicsWorld::PhysicsWorld(PhysicsListener* listener)
       m_objects({"GetPhysicsObject called on physics object with different UID",
                  "DeletePhysicsObject called on object with different UID"}) {
     m_contacts.reserve(24);
+    m_contactsY.reserve(24);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -66,12 +71,17 @@ void PhysicsWorld::InitGrid(uint32_t columns, uint32_t rows, int32_t cellSize) {
     m_inverseCellSize = (cellSize & (cellSize - 1)) == 0 ? 1.0f / float(cellSize) : 0.0f;
     m_width = float(columns) * float(cellSize);
     m_height = float(rows) * float(cellSize);
+    m_exactEdges = m_inverseCellSize != 0.0f && uint64_t(std::max(columns, rows)) * uint64_t(cellSize) <= (uint64_t(1) << 24);
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_entries.reserve(count);
+    AskForLargePages(m_entries.data(), count * sizeof(CellEntries));
+    m_entries.resize(count);
     m_cells.clear();
     m_cells.shrink_to_fit();
-    m_cells.reserve(count);
-    AskForLargePages(m_cells.data(), count * sizeof(GridCell));
-    m_cells.assign(count, GridCell{});
+    m_cells.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
+        m_cells[i].handles = CellHandles(&m_entries[i]);
         m_cells[i].x = i % columns;
         m_cells[i].y = i / columns;
     }
@@ -87,19 +97,41 @@ Handle PhysicsWorld::CreatePhysicsObject(Handle entity, glm::vec2* position, glm
     created.m_entity = entity;
     created.m_blocksCollision = blocksCollision;
     created.m_handle = m_objects.Add(std::move(object));
-    if (m_filed.size() < m_objects.Size()) m_filed.resize(m_objects.Size());
-    m_filed[created.m_handle.index].blocks = blocksCollision;
+    if (m_filed.size() < m_objects.Size()) GrowRecords(m_objects.Size());
+    FiledBox& box = m_filed[created.m_handle.index];
+    box = {};
+    box.size = size;
+    box.position = position;
+    box.entity = entity;
+    box.uid = created.m_handle.uid;
+    box.blocks = blocksCollision;
     Insert(created);
     return created.m_handle;
+}
+
+void PhysicsWorld::GrowRecords(size_t count) {
+    if (count > m_filed.capacity()) {
+        // A larger block, on large pages before it is first written (the
+        // step visits the records in no particular order), then the records.
+        std::vector<FiledBox> grown;
+        grown.reserve(std::max({count, m_filed.capacity() * 2, kFirstRecords}));
+        AskForLargePages(grown.data(), grown.capacity() * sizeof(FiledBox));
+        grown.assign(m_filed.begin(), m_filed.end());
+        m_filed = std::move(grown);
+    }
+    m_filed.resize(count);
 }
 
 PhysicsObject* PhysicsWorld::GetPhysicsObject(Handle handle) const { return m_objects.Get(handle); }
 
 bool PhysicsWorld::DeletePhysicsObject(Handle handle) { return m_objects.Remove(handle); }
 
-PhysicsWorld::Span PhysicsWorld::SpanOf(float min, float extent, float limit, uint32_t count) const {
+[[gnu::always_inline]] inline PhysicsWorld::Span PhysicsWorld::SpanOf(float min, float extent, float limit, uint32_t count) const {
     if (!std::isfinite(min) || !std::isfinite(extent)) return {};
-    float max = min + extent;
+    return SpanBetween(min, min + extent, limit, count);
+}
+
+[[gnu::always_inline]] inline PhysicsWorld::Span PhysicsWorld::SpanBetween(float min, float max, float limit, uint32_t count) const {
     if (min < 0.0f) {
         if (max < 0.0f) return {};
         min = 0.0f;
@@ -120,8 +152,15 @@ PhysicsWorld::Span PhysicsWorld::SpanOf(float min, float extent, float limit, ui
     return {uint32_t(first), std::min(endWhole + (float(endWhole) < end ? 1u : 0u), count)};
 }
 
-PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size) const {
+[[gnu::always_inline]] inline PhysicsWorld::CellRange PhysicsWorld::RangeOf(glm::vec2 position, glm::vec2 size) const {
     return {SpanOf(position.x, size.x, m_width, m_columns), SpanOf(position.y, size.y, m_height, m_rows)};
+}
+
+[[gnu::always_inline]] inline PhysicsWorld::CellRange PhysicsWorld::FiledRange(uint32_t index) const {
+    const FiledBox& box = m_filed[index];
+    if (box.spanX != kWideSpan && box.spanY != kWideSpan)
+        return {{box.firstX, box.firstX + box.spanX}, {box.firstY, box.firstY + box.spanY}};
+    return RangeOf(box.min, box.size);
 }
 
 std::vector<const GridCell*> PhysicsWorld::GetCells(glm::vec2 position, glm::vec2 size) const {
@@ -147,9 +186,11 @@ bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
     CellRange range = RangeOf(position, size);
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
-            for (const Handle& handle : m_cells[y * m_columns + x].handles) {
-                const FiledBox& other = m_filed[handle.index];
-                if (other.blocks && Overlaps(position, position + size, other.min, other.max)) return true;
+            const CellEntries& entries = m_entries[y * m_columns + x];
+            for (uint32_t k = 0; k < entries.size(); ++k) {
+                const CellEntry& other = entries.At(k);
+                if (m_filed[other.handle.index].blocks && Overlaps(position, position + size, other.min, other.max))
+                    return true;
             }
         }
     }
@@ -159,51 +200,49 @@ bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
 void PhysicsWorld::Insert(PhysicsObject& object) {
     FiledBox& box = m_filed[object.m_handle.index];
     box.min = *object.m_position;
-    box.max = box.min + object.m_size;
     File(object, RangeOf(*object.m_position, object.m_size));
 }
 
 void PhysicsWorld::File(PhysicsObject& object, CellRange range) {
+    FiledBox& box = m_filed[object.m_handle.index];
+    const glm::vec2 max = box.min + box.size;
+    auto span = [](Span s) { return s.end - s.first < kWideSpan ? uint16_t(s.end - s.first) : kWideSpan; };
+    box.firstX = range.x.first;
+    box.firstY = range.y.first;
+    box.spanX = span(range.x);
+    box.spanY = span(range.y);
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             uint32_t index = y * m_columns + x;
-            auto& handles = m_cells[index].handles;
-            object.m_cellSlots.push_back(handles.size());
-            handles.push_back(object.m_handle);
+            m_entries[index].PushBack({object.m_handle, box.min, max});
             object.m_cells.push_back(index);
         }
     }
 }
 
-uint32_t& PhysicsWorld::SlotIn(PhysicsObject& object, uint32_t cell) {
-    // An object is filed in the few cells its box covers; the cell's own
-    // population plays no part.
-    size_t k = 0;
-    while (object.m_cells[k] != cell) ++k;
-    return object.m_cellSlots[k];
+uint32_t PhysicsWorld::SlotOf(const CellEntries& cell, uint32_t uid) {
+    // Searching a short list in a cell the caller holds anyway costs less
+    // than keeping every object's slots up to date (a moved entry's object
+    // would have to be visited).
+    uint32_t slot = 0;
+    while (cell.At(slot).handle.uid != uid) ++slot;
+    return slot;
 }
 
 void PhysicsWorld::Unfile(PhysicsObject& object) {
-    // The cell's last entry takes the leaving one's place, and its object
-    // learns its new slot.
-    for (size_t k = 0; k < object.m_cells.size(); ++k) {
-        const uint32_t cell = object.m_cells[k];
-        const uint32_t slot = object.m_cellSlots[k];
-        auto& handles = m_cells[cell].handles;
-        const uint32_t last = handles.size() - 1;
-        if (slot != last) {
-            handles[slot] = handles[last];
-            SlotIn(m_objects[handles[slot].index], cell) = slot;
-        }
-        handles.pop_back();
+    // The cell's last entry takes the leaving one's place.
+    for (const uint32_t cell : object.m_cells) {
+        CellEntries& entries = m_entries[cell];
+        entries.At(SlotOf(entries, object.m_handle.uid)) = entries.Back();
+        entries.PopBack();
     }
     object.m_cells.clear();
-    object.m_cellSlots.clear();
 }
 
 void PhysicsWorld::JoinMoving(PhysicsObject& object) {
     object.m_movingSlot = uint32_t(m_moving.size());
     object.m_moving = true;
+    m_filed[object.m_handle.index].moving = true;
     m_moving.push_back(object.m_handle);
 }
 
@@ -219,14 +258,7 @@ void PhysicsWorld::LeaveMoving(PhysicsObject& object) {
     }
     m_moving.pop_back();
     object.m_moving = false;
-}
-
-uint32_t PhysicsWorld::NextStamp() {
-    if (++m_stamp == 0) {
-        for (FiledBox& box : m_filed) box.seen = 0;
-        m_stamp = 1;
-    }
-    return m_stamp;
+    m_filed[object.m_handle.index].moving = false;
 }
 
 void PhysicsWorld::NextListStamp() {
@@ -242,122 +274,206 @@ void PhysicsWorld::Update(float dt) {
         return;
     }
     const float step = dt * 0.01f;
-    // On a large grid the cells a mover probes, and the boxes filed in them,
-    // are rarely in the cache: they are asked for a few movers ahead (the
-    // cells first, their boxes once the cells have arrived). Prefetching
-    // changes nothing the step computes.
+    // On a large grid the records of the movers, the cells they probe and the
+    // records of the boxes filed there are rarely in the cache: they are asked
+    // for a few movers ahead (each once what it is found through has
+    // arrived). Prefetching changes nothing the step computes.
     auto prefetchCells = [&](Handle handle) {
-        if (!m_objects.IsLive(handle)) return;
-        const PhysicsObject& object = m_objects[handle.index];
-        const glm::vec2 at = *object.m_position;
-        const glm::vec2 moved = at + object.m_velocity * step;
-        const CellRange range = RangeOf(glm::min(at, moved), glm::abs(moved - at) + object.m_size);
+        const FiledBox& box = m_filed[handle.index];
+        __builtin_prefetch(box.position);
+        const CellRange range = FiledRange(handle.index);
         for (uint32_t y = range.y.first; y < range.y.end; ++y)
             for (uint32_t x = range.x.first; x < range.x.end; ++x)
-                __builtin_prefetch(&m_cells[size_t(y) * m_columns + x]);
+                __builtin_prefetch(&m_entries[size_t(y) * m_columns + x]);
     };
+    // The records of the boxes the probes will find touching the mover are
+    // read for its contacts.
     auto prefetchBoxes = [&](Handle handle) {
-        if (!m_objects.IsLive(handle)) return;
-        for (uint32_t cell : m_objects[handle.index].m_cells)
-            for (const Handle& filed : m_cells[cell].handles) __builtin_prefetch(&m_filed[filed.index]);
+        const FiledBox& box = m_filed[handle.index];
+        const glm::vec2 moved = box.min + box.velocity * step;
+        const glm::vec2 low = glm::min(box.min, moved), high = glm::max(box.min, moved) + box.size;
+        const CellRange range = FiledRange(handle.index);
+        for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+            for (uint32_t x = range.x.first; x < range.x.end; ++x) {
+                const CellEntries& entries = m_entries[size_t(y) * m_columns + x];
+                __builtin_prefetch(entries.Tail());
+                const CellEntry* head = entries.Inline();
+                for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k)
+                    if (head[k].handle.uid != box.uid && Overlaps(low, high, head[k].min, head[k].max))
+                        __builtin_prefetch(&m_filed[head[k].handle.index]);
+            }
+        }
     };
     // Callbacks may add to or remove from the moving list: re-read its size.
     for (size_t i = 0; i < m_moving.size(); ++i) {
+        if (i + kPrefetchRecordsAhead < m_moving.size()) __builtin_prefetch(&m_filed[m_moving[i + kPrefetchRecordsAhead].index]);
         if (i + kPrefetchCellsAhead < m_moving.size()) prefetchCells(m_moving[i + kPrefetchCellsAhead]);
         if (i + kPrefetchBoxesAhead < m_moving.size()) prefetchBoxes(m_moving[i + kPrefetchBoxesAhead]);
         StepObject(m_moving[i], step);
     }
 }
 
-bool PhysicsWorld::Probe(const PhysicsObject& self, glm::vec2 probe, CellRange range) {
+[[gnu::always_inline]] inline uint32_t PhysicsWorld::FirstCell(float min, float limit) const {
+    const float clamped = std::clamp(min, 0.0f, limit);
+    return uint32_t(m_inverseCellSize != 0.0f ? clamped * m_inverseCellSize : clamped / float(m_cellSize));
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::StartsBeforeColumn(float minX, uint32_t x) const {
+    return m_exactEdges ? minX < float(x) * float(m_cellSize) : FirstCell(minX, m_width) < x;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::StartsBeforeRow(float minY, uint32_t y) const {
+    return m_exactEdges ? minY < float(y) * float(m_cellSize) : FirstCell(minY, m_height) < y;
+}
+
+bool PhysicsWorld::Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range) {
     bool blocked = false;
-    const glm::vec2 probeMax = probe + self.m_size;
-    const uint32_t stamp = NextStamp();
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
-            for (const Handle& candidate : m_cells[y * m_columns + x].handles) {
-                FiledBox& other = m_filed[candidate.index];
-                if (other.seen == stamp) continue; // filed in an earlier cell
-                other.seen = stamp;
-                if (candidate.uid == self.m_handle.uid) continue;
-                if (!Overlaps(probe, probeMax, other.min, other.max)) continue;
+            const CellEntries& entries = m_entries[y * m_columns + x];
+            auto test = [&](const CellEntry& other) __attribute__((always_inline)) {
+                // A box filed in several cells of the range counts in the
+                // first of them the walk meets (rows outer, columns inner).
+                if ((x != range.x.first && StartsBeforeColumn(other.min.x, x)) ||
+                    (y != range.y.first && StartsBeforeRow(other.min.y, y)))
+                    return;
+                if (other.handle.uid == selfUid) return;
+                if (!Overlaps(probe, probeMax, other.min, other.max)) return;
+                FiledBox& record = m_filed[other.handle.index];
                 // Each partner is listed once, even when both probes find it.
-                if (other.listed != m_listStamp) {
-                    other.listed = m_listStamp;
-                    m_contacts.push_back(candidate);
+                if (record.listed != m_listStamp) {
+                    record.listed = m_listStamp;
+                    m_contacts.push_back(other.handle);
                 }
-                if (self.m_blocksCollision && other.blocks) blocked = true;
-            }
+                if (selfBlocks && record.blocks) blocked = true;
+            };
+            const CellEntry* head = entries.Inline();
+            for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k) test(head[k]);
+            const CellEntry* tail = entries.Tail();
+            for (uint32_t k = 0, n = entries.TailCount(); k < n; ++k) test(tail[k]);
         }
     }
     return blocked;
 }
 
-void PhysicsWorld::MoveInStep(PhysicsObject& object, glm::vec2 target, CellRange from, CellRange to) {
-    *object.m_position = target;
-    FiledBox& box = m_filed[object.m_handle.index];
+void PhysicsWorld::ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
+                             CellRange range, bool blocked[2]) {
+    // The x probe lists its partners first, then the y probe those the x
+    // probe did not find: both find the same boxes (the same cells), so
+    // those the y probe adds are the ones overlapping its box only.
+    const glm::vec2 probeXMax = probeX + size, probeYMax = probeY + size;
+    blocked[0] = blocked[1] = false;
+    m_contactsY.clear();
+    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
+            const CellEntries& entries = m_entries[y * m_columns + x];
+            auto test = [&](const CellEntry& other) __attribute__((always_inline)) {
+                if ((x != range.x.first && StartsBeforeColumn(other.min.x, x)) ||
+                    (y != range.y.first && StartsBeforeRow(other.min.y, y)))
+                    return;
+                if (other.handle.uid == selfUid) return;
+                const bool onX = Overlaps(probeX, probeXMax, other.min, other.max);
+                const bool onY = Overlaps(probeY, probeYMax, other.min, other.max);
+                if (!onX && !onY) return;
+                (onX ? m_contacts : m_contactsY).push_back(other.handle);
+                if (selfBlocks && m_filed[other.handle.index].blocks) {
+                    blocked[0] = blocked[0] || onX;
+                    blocked[1] = blocked[1] || onY;
+                }
+            };
+            const CellEntry* head = entries.Inline();
+            for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k) test(head[k]);
+            const CellEntry* tail = entries.Tail();
+            for (uint32_t k = 0, n = entries.TailCount(); k < n; ++k) test(tail[k]);
+        }
+    }
+    m_contacts.insert(m_contacts.end(), m_contactsY.begin(), m_contactsY.end());
+}
+
+void PhysicsWorld::MoveInStep(uint32_t index, glm::vec2 target, CellRange from, CellRange to) {
+    FiledBox& box = m_filed[index];
+    const uint32_t uid = box.uid;
+    // The cells it is filed in (those its filed box covers).
+    const CellRange filed = FiledRange(index);
+    *box.position = target;
     box.min = target;
-    box.max = target + object.m_size;
+    const glm::vec2 max = target + box.size;
     if (from == to) {
         // Same cells: unfiling and filing again would only move the handle
         // to the end of each cell's list (the last one taking its place).
-        for (size_t k = 0; k < object.m_cells.size(); ++k) {
-            const uint32_t cell = object.m_cells[k];
-            const uint32_t slot = object.m_cellSlots[k];
-            auto& handles = m_cells[cell].handles;
-            const uint32_t last = handles.size() - 1;
-            if (slot == last) continue;
-            std::swap(handles[slot], handles[last]);
-            SlotIn(m_objects[handles[slot].index], cell) = slot;
-            object.m_cellSlots[k] = last;
+        for (uint32_t y = filed.y.first; y < filed.y.end; ++y) {
+            for (uint32_t x = filed.x.first; x < filed.x.end; ++x) {
+                CellEntries& cell = m_entries[y * m_columns + x];
+                CellEntry& last = cell.Back();
+                CellEntry& entry = last.handle.uid == uid ? last : cell.At(SlotOf(cell, uid));
+                entry.min = target;
+                entry.max = max;
+                std::swap(entry, last);
+            }
         }
     } else {
+        PhysicsObject& object = m_objects[index];
         Unfile(object);
         File(object, to);
     }
 }
 
 void PhysicsWorld::StepObject(Handle handle, float step) {
-    PhysicsObject* self = m_objects.Get(handle);
-    if (!self) return;
+    if (!IsLive(handle)) {
+        m_objects.Get(handle); // logs the stale handle
+        return;
+    }
     m_contacts.clear();
     NextListStamp();
-    const glm::vec2 position = *self->m_position;
-    const glm::vec2 size = self->m_size;
-    const glm::vec2 velocity = self->m_velocity;
+    const FiledBox& self = m_filed[handle.index];
+    const glm::vec2 position = *self.position;
+    const glm::vec2 size = self.size;
+    const glm::vec2 velocity = self.velocity;
+    const uint32_t uid = self.uid;
+    const bool blocks = self.blocks;
+    const Handle selfEntity = self.entity;
     const glm::vec2 moved(position.x + velocity.x * step, position.y + velocity.y * step);
     // The cells each axis covers now and after its move. Each axis probes
     // from the current position, not from the other axis' target.
-    const Span xAt = SpanOf(position.x, size.x, m_width, m_columns);
-    const Span yAt = SpanOf(position.y, size.y, m_height, m_rows);
+    // A box where it was filed covers the cells it is filed in.
+    const bool asFiled = position == self.min && self.spanX != kWideSpan && self.spanY != kWideSpan;
+    const Span xAt = asFiled ? Span{self.firstX, self.firstX + self.spanX} : SpanOf(position.x, size.x, m_width, m_columns);
+    const Span yAt = asFiled ? Span{self.firstY, self.firstY + self.spanY} : SpanOf(position.y, size.y, m_height, m_rows);
     const Span xTo = SpanOf(moved.x, size.x, m_width, m_columns);
     const Span yTo = SpanOf(moved.y, size.y, m_height, m_rows);
-    const bool blocked[2] = {Probe(*self, {moved.x, position.y}, {xTo, yAt}),
-                             Probe(*self, {position.x, moved.y}, {xAt, yTo})};
+    const glm::vec2 probeX(moved.x, position.y), probeY(position.x, moved.y);
+    bool blocked[2];
+    if (xTo == xAt && yTo == yAt) {
+        // Both probes cover the cells the box covers now (the usual case):
+        // one walk over them does both.
+        ProbeBoth(uid, blocks, probeX, probeY, size, {xAt, yAt}, blocked);
+    } else {
+        blocked[0] = Probe(uid, blocks, probeX, probeX + size, {xTo, yAt});
+        blocked[1] = Probe(uid, blocks, probeY, probeY + size, {xAt, yTo});
+    }
     const glm::vec2 target(blocked[0] ? position.x : moved.x, blocked[1] ? position.y : moved.y);
 
     if (!(blocked[0] && blocked[1])) {
         // Only the lower-left corner is tested against the level.
         if (target.x < 0.0f || target.y < 0.0f || target.x > m_width || target.y > m_height) {
             Log(LogWarning, "Entity moved out of bounds. Deleting...");
-            if (m_listener) m_listener->OnOutOfBounds(self->m_entity);
+            if (m_listener) m_listener->OnOutOfBounds(selfEntity);
         } else {
-            MoveInStep(*self, target, {xAt, yAt}, {blocked[0] ? xAt : xTo, blocked[1] ? yAt : yTo});
+            MoveInStep(handle.index, target, {xAt, yAt}, {blocked[0] ? xAt : xTo, blocked[1] ? yAt : yTo});
         }
     }
 
     if (!m_listener) return;
-    const Handle selfEntity = self->m_entity;
-    // Objects are looked up afresh: callbacks may change velocities and
-    // spawn objects (which can grow the table), never destroy them.
+    // Records are looked up afresh: callbacks may change velocities and
+    // spawn objects (which can grow the records), never destroy them.
     for (size_t i = 0; i < m_contacts.size(); ++i) {
         const Handle partner = m_contacts[i];
-        if (!m_objects.IsLive(partner)) continue;
-        m_listener->OnContact(selfEntity, m_objects[partner.index].m_entity);
-        if (!m_objects.IsLive(partner)) continue;
-        const PhysicsObject& other = m_objects[partner.index];
+        if (!IsLive(partner)) continue;
+        m_listener->OnContact(selfEntity, m_filed[partner.index].entity);
+        if (!IsLive(partner)) continue;
+        const FiledBox& other = m_filed[partner.index];
         // A moving partner hears of the contact from its own probe.
-        if (!other.m_moving) m_listener->OnContact(other.m_entity, selfEntity);
+        if (!other.moving) m_listener->OnContact(other.entity, selfEntity);
     }
 }
 

@@ -18,7 +18,7 @@
 // RayBoxNormal (one object).
 #include "Containers/Handle.h"
 #include "Containers/HandleTable.h"
-#include "Containers/SmallVector.h"
+#include "World/GridCell.h"
 #include "World/PhysicsObject.h"
 #include "World/Ray.h"
 
@@ -44,16 +44,6 @@ public:
 
 protected:
     ~PhysicsListener() = default;
-};
-
-// One cell of the grid: the handles of the objects filed in it, in filing
-// order (the first few are stored in the cell itself). Removing one moves the
-// cell's last handle into its place; every object knows its slot in each of
-// its cells, so filing and unfiling never search a cell.
-struct GridCell {
-    SmallVector<Handle, 3> handles;
-    uint32_t x = 0; // column
-    uint32_t y = 0; // row
 };
 
 // One box hit by a ray: its entity and the distance t to the entry point, in
@@ -158,22 +148,39 @@ private:
     // `limit` world units and `count` cells.
     Span SpanOf(float min, float extent, float limit, uint32_t count) const;
     CellRange RangeOf(glm::vec2 position, glm::vec2 size) const;
+    // The cells along one axis of a box [min, max] (a box filed with
+    // SpanOf(min, max - min) in exact arithmetic: max is min + extent).
+    Span SpanBetween(float min, float max, float limit, uint32_t count) const;
+    // The cells an object is filed in, from its filed box.
+    CellRange FiledRange(uint32_t index) const;
+    // Makes room for the records of count objects.
+    void GrowRecords(size_t count);
     // Files an object at its position (and records its box for the step).
     void Insert(PhysicsObject& object);
     void File(PhysicsObject& object, CellRange range);
     void Unfile(PhysicsObject& object);
-    // The object's slot in the handle list of a cell it is filed in.
-    static uint32_t& SlotIn(PhysicsObject& object, uint32_t cell);
+    // The slot of the object with this UID in a cell's list (it is there).
+    static uint32_t SlotOf(const CellEntries& cell, uint32_t uid);
+    // The first cell of a filed box along one axis (its min on a grid axis of
+    // `limit` world units), as SpanBetween finds it.
+    uint32_t FirstCell(float min, float limit) const;
     void JoinMoving(PhysicsObject& object);
     void LeaveMoving(PhysicsObject& object);
+    // Whether the handle names a live object (as m_objects.IsLive, from the
+    // dense records).
+    bool IsLive(Handle handle) const {
+        return handle.uid != 0 && handle.index < m_filed.size() && m_filed[handle.index].uid == handle.uid;
+    }
     void StepObject(Handle handle, float step);
     // One axis probe of the step: lists the boxes the probe box overlaps as
     // contacts and tells whether one of them blocks the object.
-    bool Probe(const PhysicsObject& self, glm::vec2 probe, CellRange range);
+    bool Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range);
+    // Both axis probes over the same cells (those the box covers now), in
+    // one walk: blocked[a] tells whether probe a is blocked.
+    void ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
+                   CellRange range, bool blocked[2]);
     // Moves an object within the step; from and to are its cells before and after.
-    void MoveInStep(PhysicsObject& object, glm::vec2 target, CellRange from, CellRange to);
-    // Starts a new round of "seen" marks for de-duplicating candidates.
-    uint32_t NextStamp();
+    void MoveInStep(uint32_t index, glm::vec2 target, CellRange from, CellRange to);
     // Starts a new round of "listed" marks: one per stepped object, so its
     // contact list holds each partner once.
     void NextListStamp();
@@ -182,31 +189,53 @@ private:
     template <class Visit>
     void WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit) const;
 
-    // What the step reads of every filed object, kept dense by object index
-    // (Insert updates it) so probes do not chase pointers.
-    struct FiledBox {
-        glm::vec2 min{0.0f};
-        glm::vec2 max{0.0f};
-        uint32_t seen = 0;   // stamp of the last probe that saw the object
+    // Everything the step reads and writes of an object, dense by object
+    // index and one cache line each, so that neither the object stepped nor
+    // the boxes its probes find need the PhysicsObject itself (kept in step
+    // with it by the world and the object).
+    struct alignas(64) FiledBox {
+        glm::vec2 min{0.0f}; // the box as filed: position, and the size below
+        glm::vec2 size{0.0f};
+        glm::vec2 velocity{0.0f};
+        glm::vec2* position = nullptr; // the entity's position field
+        Handle entity;
+        uint32_t uid = 0;    // the object's UID; 0 while its index holds no object
         uint32_t listed = 0; // list stamp of the last step that listed it as a contact
+        // The cells it is filed in: spanX columns from firstX, spanY rows
+        // from firstY; kWideSpan when a span does not fit (then worked out
+        // from the box).
+        uint32_t firstX = 0, firstY = 0;
+        uint16_t spanX = 0, spanY = 0;
         bool blocks = false;
+        bool moving = false;
     };
+    static_assert(sizeof(FiledBox) <= 64, "one cache line per object");
+    static constexpr uint16_t kWideSpan = 0xFFFF;
+    // Whether an entry filed in cell column x (row y) of a range was already
+    // met in an earlier column (row) of it: its box starts left of (below)
+    // the cell.
+    bool StartsBeforeColumn(float minX, uint32_t x) const;
+    bool StartsBeforeRow(float minY, uint32_t y) const;
 
     PhysicsListener* m_listener;
-    std::vector<GridCell> m_cells;
+    std::vector<CellEntries> m_entries; // the cells' contents, row-major
+    std::vector<GridCell> m_cells;      // what GetCell and GetCells hand out
     uint32_t m_columns = 0;
     uint32_t m_rows = 0;
     int32_t m_cellSize = 1;
     float m_inverseCellSize = 0.0f; // 1 / cell size when that is exact (a power of two), else 0
+    // Cell edges are exact floats and a box's first cell is the one its
+    // corner lies in (a power-of-two cell size, a grid within 2^24 units).
+    bool m_exactEdges = false;
     float m_width = 0.0f;
     float m_height = 0.0f;
     HandleTable<PhysicsObject> m_objects;
     std::vector<Handle> m_moving;
     // Reused by the step so it allocates nothing in the steady state.
     std::vector<Handle> m_contacts;
+    std::vector<Handle> m_contactsY; // partners only the y probe finds (ProbeBoth)
     std::vector<FiledBox> m_filed;
     mutable std::vector<RayHit> m_cellHits; // reused by RaycastCells
-    uint32_t m_stamp = 0;
     uint32_t m_listStamp = 0;
 };
 
