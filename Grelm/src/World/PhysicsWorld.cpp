@@ -36,11 +36,11 @@ void AskForLargePages(void* data, size_t bytes) {
 #endif
 }
 
-// How many movers ahead of the one stepping the step prefetches their
-// records, the cells they will probe and the records filed in those cells.
 // Room for this many object records at first.
 constexpr size_t kFirstRecords = 256;
 
+// How many movers ahead of the one stepping the step prefetches their
+// records, the cells they will probe and the records filed in those cells.
 constexpr size_t kPrefetchRecordsAhead = 12;
 constexpr size_t kPrefetchCellsAhead = 8;
 constexpr size_t kPrefetchBoxesAhead = 4;
