@@ -176,6 +176,10 @@ Enemies* EnemyManager::FindEnemy(grm::Handle handle) const {
     return entity && entity->GetType() == EntityType_Enemy ? static_cast<Enemies*>(entity) : nullptr;
 }
 
+const Enemies* EnemyManager::Registered(const Enemies& enemy) const {
+    return enemy.GetManager() == this ? &enemy : nullptr;
+}
+
 void EnemyManager::RebuildGroups() {
     groups.clear();
     groupEnemies.clear();

@@ -14,7 +14,6 @@
 //
 // Units: world units, milliseconds, percent, radians.
 #include "enemies/EnemyKind.h"
-#include "enemies/Enemies.h"
 
 #include "Containers/Handle.h"
 
@@ -26,6 +25,7 @@
 namespace grm {
 class World;
 }
+class Enemies;
 
 class EnemyManager {
 public:
@@ -96,7 +96,7 @@ private:
     grm::Handle CreateWeapon(EnemyWeapon kind, const Enemies& owner);
     Enemies* FindEnemy(grm::Handle handle) const;
     // The entry of groupEnemies for a member.
-    const Enemies* Registered(const Enemies& enemy) const { return enemy.GetManager() == this ? &enemy : nullptr; }
+    const Enemies* Registered(const Enemies& enemy) const;
     // Calls visit(mate) for every other live member of the group; returns
     // how many there were. None when the group has at most one member.
     template <class Visit>

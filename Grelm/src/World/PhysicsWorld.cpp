@@ -326,33 +326,40 @@ void PhysicsWorld::Update(float dt) {
     return m_exactEdges ? minY < float(y) * float(m_cellSize) : FirstCell(minY, m_height) < y;
 }
 
-bool PhysicsWorld::Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range) {
-    bool blocked = false;
+// Calls test(entry) for each box filed in the range's cells except the
+// object's own, once: a box filed in several cells of the range counts in
+// the first of them the walk meets (rows outer, columns inner).
+template <class Test>
+[[gnu::always_inline]] inline void PhysicsWorld::ForEachOther(uint32_t selfUid, CellRange range, Test&& test) const {
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
             const CellEntries& entries = m_entries[y * m_columns + x];
-            auto test = [&](const CellEntry& other) __attribute__((always_inline)) {
-                // A box filed in several cells of the range counts in the
-                // first of them the walk meets (rows outer, columns inner).
+            auto visit = [&](const CellEntry& other) __attribute__((always_inline)) {
                 if ((x != range.x.first && StartsBeforeColumn(other.min.x, x)) ||
                     (y != range.y.first && StartsBeforeRow(other.min.y, y)))
                     return;
-                if (other.handle.uid == selfUid) return;
-                if (!Overlaps(probe, probeMax, other.min, other.max)) return;
-                FiledBox& record = m_filed[other.handle.index];
-                // Each partner is listed once, even when both probes find it.
-                if (record.listed != m_listStamp) {
-                    record.listed = m_listStamp;
-                    m_contacts.push_back(other.handle);
-                }
-                if (selfBlocks && record.blocks) blocked = true;
+                if (other.handle.uid != selfUid) test(other);
             };
             const CellEntry* head = entries.Inline();
-            for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k) test(head[k]);
+            for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k) visit(head[k]);
             const CellEntry* tail = entries.Tail();
-            for (uint32_t k = 0, n = entries.TailCount(); k < n; ++k) test(tail[k]);
+            for (uint32_t k = 0, n = entries.TailCount(); k < n; ++k) visit(tail[k]);
         }
     }
+}
+
+bool PhysicsWorld::Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range) {
+    bool blocked = false;
+    ForEachOther(selfUid, range, [&](const CellEntry& other) __attribute__((always_inline)) {
+        if (!Overlaps(probe, probeMax, other.min, other.max)) return;
+        FiledBox& record = m_filed[other.handle.index];
+        // Each partner is listed once, even when both probes find it.
+        if (record.listed != m_listStamp) {
+            record.listed = m_listStamp;
+            m_contacts.push_back(other.handle);
+        }
+        if (selfBlocks && record.blocks) blocked = true;
+    });
     return blocked;
 }
 
@@ -364,29 +371,16 @@ void PhysicsWorld::ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX
     const glm::vec2 probeXMax = probeX + size, probeYMax = probeY + size;
     blocked[0] = blocked[1] = false;
     m_contactsY.clear();
-    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
-        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
-            const CellEntries& entries = m_entries[y * m_columns + x];
-            auto test = [&](const CellEntry& other) __attribute__((always_inline)) {
-                if ((x != range.x.first && StartsBeforeColumn(other.min.x, x)) ||
-                    (y != range.y.first && StartsBeforeRow(other.min.y, y)))
-                    return;
-                if (other.handle.uid == selfUid) return;
-                const bool onX = Overlaps(probeX, probeXMax, other.min, other.max);
-                const bool onY = Overlaps(probeY, probeYMax, other.min, other.max);
-                if (!onX && !onY) return;
-                (onX ? m_contacts : m_contactsY).push_back(other.handle);
-                if (selfBlocks && m_filed[other.handle.index].blocks) {
-                    blocked[0] = blocked[0] || onX;
-                    blocked[1] = blocked[1] || onY;
-                }
-            };
-            const CellEntry* head = entries.Inline();
-            for (uint32_t k = 0, n = entries.InlineCount(); k < n; ++k) test(head[k]);
-            const CellEntry* tail = entries.Tail();
-            for (uint32_t k = 0, n = entries.TailCount(); k < n; ++k) test(tail[k]);
+    ForEachOther(selfUid, range, [&](const CellEntry& other) __attribute__((always_inline)) {
+        const bool onX = Overlaps(probeX, probeXMax, other.min, other.max);
+        const bool onY = Overlaps(probeY, probeYMax, other.min, other.max);
+        if (!onX && !onY) return;
+        (onX ? m_contacts : m_contactsY).push_back(other.handle);
+        if (selfBlocks && m_filed[other.handle.index].blocks) {
+            blocked[0] = blocked[0] || onX;
+            blocked[1] = blocked[1] || onY;
         }
-    }
+    });
     m_contacts.insert(m_contacts.end(), m_contactsY.begin(), m_contactsY.end());
 }
 

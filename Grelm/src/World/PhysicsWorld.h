@@ -175,6 +175,9 @@ private:
     // One axis probe of the step: lists the boxes the probe box overlaps as
     // contacts and tells whether one of them blocks the object.
     bool Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range);
+    // The walk both probes take over a range's cells (see the definition).
+    template <class Test>
+    void ForEachOther(uint32_t selfUid, CellRange range, Test&& test) const;
     // Both axis probes over the same cells (those the box covers now), in
     // one walk: blocked[a] tells whether probe a is blocked.
     void ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
