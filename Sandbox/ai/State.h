@@ -12,7 +12,9 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,10 +25,13 @@ class StateMachine;
 // A transition's test, asked of the enemy the state drives.
 using Condition = std::function<bool(const Enemies&)>;
 
-class State {
+// Aligned to a cache line: everything a tick reads of the state itself (its
+// machine, its first transitions' tests) lies in its first line, and a
+// derived state's own fields start on the next.
+class alignas(64) State {
 public:
-    State(std::string name, Enemies& owner) : m_name(std::move(name)), owner(owner) {}
-    virtual ~State() = default;
+    State(std::string name, Enemies& owner);
+    virtual ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -44,24 +49,26 @@ public:
     // transition whose condition holds, or else runs Update(dt).
     void Tick(float dt);
 
-    const std::string& GetName() const { return m_name; }
+    const std::string& GetName() const;
     // Set by StateMachine::AddState.
     void SetMachine(StateMachine* machine) { m_machine = machine; }
 
 private:
-    struct Transition {
-        std::string target;
-        Condition condition;
-    };
-    // Transitions in the order added. The first few live inside the state
-    // (an enemy's states have two at most), so a tick reads no list kept
-    // elsewhere in memory; any more follow in m_more.
-    static constexpr size_t kInlineTransitions = 3;
-    std::array<Transition, kInlineTransitions> m_inline;
-    size_t m_inlineCount = 0;
-    std::vector<Transition> m_more;
+    using Test = bool (*)(const Enemies&);
+    struct Transitions; // every transition's target and condition, in the order added
+
+    // The tests of the first kFast transitions when their conditions are
+    // plain functions (an enemy's states have at most two transitions, all
+    // plain functions), called without leaving this line; m_fastCount says
+    // how many lead the list. Any other transition is asked through
+    // m_transitions.
+    static constexpr size_t kFast = 3;
+
     StateMachine* m_machine = nullptr;
-    std::string m_name;
+    std::array<Test, kFast> m_fast{};
+    uint32_t m_fastCount = 0;
+    uint32_t m_count = 0; // transitions in all
+    std::unique_ptr<Transitions> m_transitions;
 
 protected:
     Enemies& owner;
