@@ -15,18 +15,6 @@ constexpr float kSideFeelerAngle = 0.78539816f;
 glm::vec2 ScaledTo(glm::vec2 v, float length) { return v / glm::length(v) * length; }
 } // namespace
 
-bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce) {
-    const float remaining = maxForce - glm::length(accumulated);
-    if (remaining <= kSteeringBudgetEpsilon) return false;
-    const float length = glm::length(force);
-    if (remaining > length) {
-        accumulated += force;
-        return true;
-    }
-    accumulated += ScaledTo(force, remaining);
-    return false;
-}
-
 bool ApplySteeringForce(glm::vec2& velocity, glm::vec2& accumulated, float maxForce, float mass, float maxSpeed) {
     if (glm::dot(accumulated, accumulated) < kSteeringApplyThresholdSq) return false;
     glm::vec2 steer = accumulated - velocity;
@@ -35,25 +23,6 @@ bool ApplySteeringForce(glm::vec2& velocity, glm::vec2& accumulated, float maxFo
     if (glm::length(velocity) > maxSpeed) velocity = ScaledTo(velocity, maxSpeed);
     accumulated = glm::vec2(0.0f);
     return true;
-}
-
-glm::vec2 SeparationFrom(glm::vec2 ownPosition, glm::vec2 otherPosition) {
-    const glm::vec2 away = ownPosition - otherPosition;
-    const float distanceSq = glm::dot(away, away);
-    if (distanceSq <= kZeroLengthSq) return glm::vec2(0.0f);
-    return away / distanceSq;
-}
-
-glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownVelocity) {
-    if (others <= 0) return glm::vec2(0.0f);
-    return othersVelocitySum / float(others) - ownVelocity;
-}
-
-glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity) {
-    if (others <= 0) return glm::vec2(0.0f);
-    const glm::vec2 toCentre = othersPositionSum / float(others) - ownPosition;
-    if (glm::dot(toCentre, toCentre) <= kZeroLengthSq) return glm::vec2(0.0f);
-    return glm::normalize(toCentre) - ownVelocity;
 }
 
 glm::vec2 WallAvoidanceForce(glm::vec2 direction, float t, glm::vec2 normal, float feelerLength, float wallWidth) {

@@ -27,7 +27,7 @@ constexpr float kZeroLengthSq = 1e-12f;
 
 // Adds as much of force to accumulated as the budget maxForce leaves;
 // true when all of it fitted (the sum may go on).
-bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce);
+inline bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce);
 
 // Turns the sum into a change of velocity: when |accumulated|^2 reaches the
 // threshold, steer = accumulated - velocity (at most maxForce long),
@@ -37,12 +37,12 @@ bool ApplySteeringForce(glm::vec2& velocity, glm::vec2& accumulated, float maxFo
 
 // One mate's share of the separation force: (own - other) / |own - other|^2;
 // zero when both stand in one place.
-glm::vec2 SeparationFrom(glm::vec2 ownPosition, glm::vec2 otherPosition);
+inline glm::vec2 SeparationFrom(glm::vec2 ownPosition, glm::vec2 otherPosition);
 // Average velocity of the others minus the own velocity; zero without others.
-glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownVelocity);
+inline glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownVelocity);
 // Unit vector toward the others' centre minus the own velocity; zero without
 // others or when the centre lies on the own position.
-glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity);
+inline glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity);
 
 // The avoidance force for a feeler (unit direction, feelerLength long) that
 // hit a wall at distance t on a face with outward normal: direction x t +
@@ -71,3 +71,37 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
 // The unit vector from `from` toward `to`, turned by angle (radians,
 // counter-clockwise); `previous` when the two points coincide.
 glm::vec2 FacingToward(glm::vec2 from, glm::vec2 to, float angle, glm::vec2 previous);
+
+// Defined here so the per-frame sums over forces and mates inline them.
+
+bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce) {
+    const float remaining = maxForce - glm::length(accumulated);
+    if (remaining <= kSteeringBudgetEpsilon) return false;
+    // Most forces of a frame are exactly zero (no wall near, no mates): no root needed.
+    const float length = force.x == 0.0f && force.y == 0.0f ? 0.0f : glm::length(force);
+    if (remaining > length) {
+        accumulated += force;
+        return true;
+    }
+    accumulated += force / length * remaining;
+    return false;
+}
+
+glm::vec2 SeparationFrom(glm::vec2 ownPosition, glm::vec2 otherPosition) {
+    const glm::vec2 away = ownPosition - otherPosition;
+    const float distanceSq = glm::dot(away, away);
+    if (distanceSq <= kZeroLengthSq) return glm::vec2(0.0f);
+    return away / distanceSq;
+}
+
+glm::vec2 AlignmentForce(glm::vec2 othersVelocitySum, int others, glm::vec2 ownVelocity) {
+    if (others <= 0) return glm::vec2(0.0f);
+    return othersVelocitySum / float(others) - ownVelocity;
+}
+
+glm::vec2 CohesionForce(glm::vec2 othersPositionSum, int others, glm::vec2 ownPosition, glm::vec2 ownVelocity) {
+    if (others <= 0) return glm::vec2(0.0f);
+    const glm::vec2 toCentre = othersPositionSum / float(others) - ownPosition;
+    if (glm::dot(toCentre, toCentre) <= kZeroLengthSq) return glm::vec2(0.0f);
+    return glm::normalize(toCentre) - ownVelocity;
+}

@@ -315,16 +315,19 @@ int EnemyManager::VisitMates(int32_t groupId, grm::Handle self, Visit&& visit) c
 
 EnemyManager::GroupForces EnemyManager::Forces(int32_t groupId, grm::Handle self) const {
     const Enemies* own = FindEnemy(self);
-    if (!own) return {};
-    const glm::vec2 at = own->GetPosition();
+    return own ? Forces(groupId, *own) : GroupForces{};
+}
+
+EnemyManager::GroupForces EnemyManager::Forces(int32_t groupId, const Enemies& self) const {
+    const glm::vec2 at = self.GetPosition();
     glm::vec2 separation(0.0f), velocities(0.0f), positions(0.0f);
-    const int others = VisitMates(groupId, self, [&](const Enemies& mate) {
+    const int others = VisitMates(groupId, self.GetHandle(), [&](const Enemies& mate) {
         separation += SeparationFrom(at, mate.GetPosition());
         velocities += mate.GetVelocity2D();
         positions += mate.GetPosition();
     });
-    return {separation, AlignmentForce(velocities, others, own->GetVelocity2D()),
-            CohesionForce(positions, others, at, own->GetVelocity2D())};
+    return {separation, AlignmentForce(velocities, others, self.GetVelocity2D()),
+            CohesionForce(positions, others, at, self.GetVelocity2D())};
 }
 
 glm::vec2 EnemyManager::Separation(int32_t groupId, grm::Handle self) const { return Forces(groupId, self).separation; }

@@ -81,6 +81,8 @@ public:
         glm::vec2 cohesion{0.0f};
     };
     GroupForces Forces(int32_t groupId, grm::Handle self) const;
+    // The same for an enemy at hand (its own update), without looking it up.
+    GroupForces Forces(int32_t groupId, const Enemies& self) const;
 
     const std::vector<grm::Handle>& GetEnemies() const { return enemies; }
     const std::vector<std::vector<grm::Handle>>& GetGroups() const { return groups; }
