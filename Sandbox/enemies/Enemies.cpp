@@ -75,7 +75,7 @@ void Enemies::Update(float dt) {
 void Enemies::Steer() {
     // The group forces come from one walk over the group, for every force
     // that may be needed.
-    const EnemyManager::GroupForces group = manager ? manager->Forces(groupId, GetHandle()) : EnemyManager::GroupForces{};
+    const EnemyManager::GroupForces group = manager ? manager->Forces(groupId, *this) : EnemyManager::GroupForces{};
     // Each force is considered only if every earlier one fitted the budget
     // completely; the first that does not fit is cut to it and ends the sum.
     if (AccumulateForce(accumulatedForce, momentum, MaxForce) &&
@@ -208,14 +208,10 @@ bool Enemies::CanSeeTarget() const {
     const grm::World& world = *GetOwnerWorld();
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     const grm::Ray2D sight{from, between / length};
-    // No wall in any cell the walk visits: nothing hides the target. Where
-    // none lies even in the cells around the line's box, one look says so.
-    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall)) {
-        const glm::vec2 to = from + between, margin(float(physics.GetCellSize()));
-        if (!walls->AnyIn(glm::min(from, to) - margin, glm::max(from, to) + margin) ||
-            !physics.RayMeetsIndexedCell(sight, length, *walls))
-            return true;
-    }
+    // No wall in any cell the walk visits: nothing hides the target.
+    if (const grm::StaticCellIndex* walls = world.GetStaticIndex(EntityType_Wall);
+        walls && !physics.RayMeetsIndexedCell(sight, length, *walls))
+        return true;
     // Seen unless a wall comes first; other things on the way (mates,
     // bullets) do not hide the target. In the first cell with hits the
     // nearest hit settles most cases; otherwise the hits are taken cell by

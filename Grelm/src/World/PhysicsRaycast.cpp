@@ -6,6 +6,7 @@
 #include "Core/Maths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,21 @@ bool Slab(float o, float d, float inverse, float lo, float hi, float& near, floa
 // that reach far outside the grid).
 int64_t ClampToInt(float value, float low, float high) {
     return int64_t(std::clamp(value, low, high));
+}
+
+// ClampToInt of std::floor(value) and of std::ceil(value), for low and high
+// whole numbers below 2^24: clamping first keeps the value in the range
+// where an integer conversion and one comparison round it exactly, which is
+// much cheaper than the library's rounding.
+int64_t ClampedFloor(float value, float low, float high) {
+    const float clamped = std::clamp(value, low, high);
+    const int64_t truncated = int64_t(clamped);
+    return truncated - int64_t(float(truncated) > clamped);
+}
+int64_t ClampedCeil(float value, float low, float high) {
+    const float clamped = std::clamp(value, low, high);
+    const int64_t truncated = int64_t(clamped);
+    return truncated + int64_t(float(truncated) < clamped);
 }
 
 // A ray with the inverse of its direction worked out once for the many
@@ -93,31 +109,41 @@ bool PhysicsWorld::RayBoxNormal(const PhysicsObject& object, const Ray2D& ray, f
 // the segment [origin, origin + direction * maxDistance] spans.
 template <class Visit>
 void PhysicsWorld::WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const {
-    WalkCells(ray, maxDistance, [&](size_t x, size_t y) { return visit(m_entries[y * m_columns + x]); });
+    WalkCells(
+        ray, maxDistance, [&](size_t x, size_t y) { return visit(m_entries[y * m_columns + x]); },
+        [](int64_t, int64_t, int64_t, int64_t) { return true; });
 }
 
 // The walk of WalkRay handing over each cell's column and row.
-template <class Visit>
-void PhysicsWorld::WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit) const {
+template <class Visit, class Admit>
+void PhysicsWorld::WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit, Admit&& admit) const {
     const glm::vec2 o = ray.origin, d = ray.direction;
     if (m_entries.empty() || !IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance)) return;
     const float cell = float(m_cellSize);
-    const int64_t cellSize = m_cellSize;
     glm::vec2 e = o + d * maxDistance;
     // An unlimited distance along an axis the ray does not move on.
     if (std::isnan(e.x)) e.x = o.x;
     if (std::isnan(e.y)) e.y = o.y;
 
+    // Coordinates to cells, rounding toward zero as integer division does;
+    // with a power-of-two cell size a shift and a multiplication by the
+    // exact inverse give the same numbers without dividing.
+    const bool powerOfTwo = m_inverseCellSize != 0.0f;
+    const int shift = std::countr_zero(uint32_t(m_cellSize));
+    const int64_t cellSize = m_cellSize;
+    auto toCell = [&](int64_t at) { return powerOfTwo ? (at >= 0 ? at >> shift : -(-at >> shift)) : at / cellSize; };
     const float lowX = -2.0f * cell, highX = m_width + 2.0f * cell;
     const float lowY = -2.0f * cell, highY = m_height + 2.0f * cell;
-    const int64_t xMax = std::min(ClampToInt(std::ceil(std::max(o.x, e.x)), lowX, highX) / cellSize, int64_t(m_columns) - 1);
-    const int64_t yMax = std::min(ClampToInt(std::ceil(std::max(o.y, e.y)), lowY, highY) / cellSize, int64_t(m_rows) - 1);
-    const int64_t xMin = std::max(ClampToInt(std::floor(std::min(o.x, e.x)), lowX, highX) / cellSize, int64_t(0));
-    const int64_t yMin = std::max(ClampToInt(std::floor(std::min(o.y, e.y)), lowY, highY) / cellSize, int64_t(0));
+    const int64_t xMax = std::min(toCell(ClampedCeil(std::max(o.x, e.x), lowX, highX)), int64_t(m_columns) - 1);
+    const int64_t yMax = std::min(toCell(ClampedCeil(std::max(o.y, e.y), lowY, highY)), int64_t(m_rows) - 1);
+    const int64_t xMin = std::max(toCell(ClampedFloor(std::min(o.x, e.x), lowX, highX)), int64_t(0));
+    const int64_t yMin = std::max(toCell(ClampedFloor(std::min(o.y, e.y), lowY, highY)), int64_t(0));
+    if (xMin > xMax || yMin > yMax || !admit(xMin, yMin, xMax, yMax)) return;
 
     const float dx = d.x == 0.0f ? 0.001f : d.x;
     const float dy = d.y == 0.0f ? 0.001f : d.y;
-    const float cellX = std::floor(o.x / cell), cellY = std::floor(o.y / cell);
+    const float cellX = std::floor(powerOfTwo ? o.x * m_inverseCellSize : o.x / cell);
+    const float cellY = std::floor(powerOfTwo ? o.y * m_inverseCellSize : o.y / cell);
     const float boundaryX = (dx < 0.0f ? cellX : cellX + 1.0f) * cell;
     const float boundaryY = (dy < 0.0f ? cellY : cellY + 1.0f) * cell;
     float nextX = (boundaryX - o.x) / dx, nextY = (boundaryY - o.y) / dy;
@@ -207,10 +233,17 @@ bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
 bool PhysicsWorld::RayMeetsIndexedCell(const Ray2D& ray, float maxDistance, const StaticCellIndex& index) const {
     if (!IsUsable(ray)) return false;
     bool met = false;
-    WalkCells(ray, maxDistance, [&](size_t x, size_t y) {
-        met = index.Has(uint32_t(x), uint32_t(y));
-        return met;
-    });
+    // Most walks keep within cells none of which is marked: one look at
+    // them settles it without walking.
+    WalkCells(
+        ray, maxDistance,
+        [&](size_t x, size_t y) {
+            met = index.Has(uint32_t(x), uint32_t(y));
+            return met;
+        },
+        [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+            return index.AnyInCells(uint32_t(x0), uint32_t(y0), uint32_t(x1), uint32_t(y1));
+        });
     return met;
 }
 

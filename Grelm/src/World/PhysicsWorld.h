@@ -189,8 +189,10 @@ private:
     void NextListStamp();
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
-    template <class Visit>
-    void WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit) const;
+    // admit(xMin, yMin, xMax, yMax) is told the cells the walk keeps within
+    // (inclusive) before it starts; false skips the walk.
+    template <class Visit, class Admit>
+    void WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit, Admit&& admit) const;
 
     // Everything the step reads and writes of an object, dense by object
     // index and one cache line each, so that neither the object stepped nor

@@ -31,16 +31,26 @@ bool StaticCellIndex::AnyIn(glm::vec2 low, glm::vec2 high) const {
     if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
         return true;
     const CellSpan span = SpanOf(glm::min(low, high), glm::max(low, high));
-    const uint32_t firstWord = span.x0 / 64, lastWord = span.x1 / 64;
+    return AnyInCells(span.x0, span.y0, span.x1, span.y1);
+}
+
+bool StaticCellIndex::AnyInCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+    const uint32_t firstWord = x0 / 64, lastWord = x1 / 64;
     // Bits x0 % 64 and up of the first word, up to x1 % 64 of the last.
-    const uint64_t firstMask = ~uint64_t(0) << (span.x0 % 64);
-    const uint64_t lastMask = ~uint64_t(0) >> (63 - span.x1 % 64);
-    for (uint32_t y = span.y0; y <= span.y1; ++y) {
-        const uint64_t* row = &m_bits[size_t(y) * m_words];
-        if (firstWord == lastWord) {
-            if (row[firstWord] & firstMask & lastMask) return true;
-            continue;
-        }
+    const uint64_t firstMask = ~uint64_t(0) << (x0 % 64);
+    const uint64_t lastMask = ~uint64_t(0) >> (63 - x1 % 64);
+    const uint64_t* bits = m_bits.data();
+    const size_t stride = m_words;
+    if (firstWord == lastWord) {
+        // The common case, a few columns: the rows' words together, no branch per row.
+        const uint64_t mask = firstMask & lastMask;
+        uint64_t any = 0;
+        for (size_t at = size_t(y0) * stride + firstWord, end = size_t(y1) * stride + firstWord; at <= end; at += stride)
+            any |= bits[at] & mask;
+        return any != 0;
+    }
+    for (uint32_t y = y0; y <= y1; ++y) {
+        const uint64_t* row = bits + size_t(y) * stride;
         if (row[firstWord] & firstMask) return true;
         for (uint32_t w = firstWord + 1; w < lastWord; ++w)
             if (row[w]) return true;

@@ -24,6 +24,9 @@ public:
     // Whether a box is counted in any cell that the area [low, high] touches
     // (clamped to the grid). A non-finite area may hold anything: true.
     bool AnyIn(glm::vec2 low, glm::vec2 high) const;
+    // Whether a box is counted in any cell of columns x0 to x1 and rows y0
+    // to y1 (inclusive, inside the grid, x0 <= x1 and y0 <= y1).
+    bool AnyInCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
     // Whether a box is counted in the cell at column x, row y (inside the grid).
     bool Has(uint32_t x, uint32_t y) const { return (m_bits[size_t(y) * m_words + x / 64] >> (x % 64)) & 1u; }
     // How many boxes are counted in the cell at column x, row y.
