@@ -4,6 +4,9 @@
 
 #include "Core/Assert.h"
 
+#include <utility>
+#include <vector>
+
 struct State::Transitions {
     std::string name;
     std::vector<std::string> targets;

@@ -16,8 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 class Enemies;
 class StateMachine;
