@@ -12,6 +12,7 @@ PhysicsObject::~PhysicsObject() {
     m_world->Unfile(*this);
     if (m_moving) m_world->LeaveMoving(*this);
     m_world->m_filed[m_handle.index] = {};
+    m_world->m_boxes[m_handle.index] = {};
 }
 
 void PhysicsObject::SetPosition(glm::vec2 p) {
