@@ -30,9 +30,9 @@ constexpr size_t kFirstRecords = 256;
 
 // How many movers ahead of the one stepping the step prefetches their
 // records, the cells they will probe and the boxes filed in those cells.
-constexpr size_t kPrefetchRecordsAhead = 12;
-constexpr size_t kPrefetchCellsAhead = 8;
-constexpr size_t kPrefetchBoxesAhead = 4;
+constexpr size_t kPrefetchRecordsAhead = 16;
+constexpr size_t kPrefetchCellsAhead = 12;
+constexpr size_t kPrefetchBoxesAhead = 6;
 
 } // namespace
 
@@ -330,27 +330,45 @@ void PhysicsWorld::Update(float dt) {
     auto prefetchCells = [&](Handle handle) __attribute__((always_inline)) {
         const FiledBox& box = m_filed[handle.index];
         __builtin_prefetch(box.position);
-        __builtin_prefetch(&m_boxes[handle.index]);
-        const CellRange range = FiledRange(handle.index);
-        for (uint32_t y = range.y.first; y < range.y.end; ++y)
-            for (uint32_t x = range.x.first; x < range.x.end; ++x)
-                __builtin_prefetch(&m_entries[size_t(y) * m_columns + x]);
+        CellRange range = FiledRange(handle.index);
+        // A box about to cross a cell edge probes and enters the cells
+        // beyond it as well.
+        const glm::vec2 at = m_boxes[handle.index].min, moved = at + box.velocity * step;
+        if (!StaysIn(moved.x, moved.x + box.size.x, range.x)) {
+            const Span to = SpanOf(moved.x, box.size.x, m_width, m_columns);
+            range.x = {std::min(range.x.first, to.first), std::max(range.x.end, to.end)};
+        }
+        if (!StaysIn(moved.y, moved.y + box.size.y, range.y)) {
+            const Span to = SpanOf(moved.y, box.size.y, m_height, m_rows);
+            range.y = {std::min(range.y.first, to.first), std::max(range.y.end, to.end)};
+        }
+        if (range.x.end == range.x.first) return;
+        // Two cells of a row rarely lie on different cache lines.
+        for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+            __builtin_prefetch(&m_entries[size_t(y) * m_columns + range.x.first]);
+            __builtin_prefetch(&m_entries[size_t(y) * m_columns + range.x.end - 1]);
+        }
     };
     // The boxes filed in those cells are read by the probes.
     auto prefetchBoxes = [&](Handle handle) __attribute__((always_inline)) {
         const CellRange range = FiledRange(handle.index);
         for (uint32_t y = range.y.first; y < range.y.end; ++y) {
             for (uint32_t x = range.x.first; x < range.x.end; ++x) {
+                // Without branching: an inline slot past the size holds an
+                // index an object had, and a prefetch of it does no harm.
                 const CellEntries& entries = m_entries[size_t(y) * m_columns + x];
-                if (entries.size > CellEntries::kInline) __builtin_prefetch(TailOf(entries));
-                for (uint32_t k = 0, n = std::min(entries.size, CellEntries::kInline); k < n; ++k)
-                    if (entries.head[k] != handle.index) __builtin_prefetch(&m_boxes[entries.head[k]]);
+                __builtin_prefetch(&m_boxes[entries.head[0]]);
+                __builtin_prefetch(&m_boxes[entries.head[1]]);
             }
         }
     };
     // Callbacks may add to or remove from the moving list: re-read its size.
     for (size_t i = 0; i < m_moving.size(); ++i) {
-        if (i + kPrefetchRecordsAhead < m_moving.size()) __builtin_prefetch(&m_filed[m_moving[i + kPrefetchRecordsAhead].index]);
+        if (i + kPrefetchRecordsAhead < m_moving.size()) {
+            const uint32_t ahead = m_moving[i + kPrefetchRecordsAhead].index;
+            __builtin_prefetch(&m_filed[ahead]);
+            __builtin_prefetch(&m_boxes[ahead]);
+        }
         if (i + kPrefetchCellsAhead < m_moving.size()) prefetchCells(m_moving[i + kPrefetchCellsAhead]);
         if (i + kPrefetchBoxesAhead < m_moving.size()) prefetchBoxes(m_moving[i + kPrefetchBoxesAhead]);
         StepObject(m_moving[i], step);
@@ -368,6 +386,14 @@ void PhysicsWorld::Update(float dt) {
 
 [[gnu::always_inline]] inline bool PhysicsWorld::StartsBeforeRow(float minY, uint32_t y) const {
     return m_exactEdges ? minY < float(y) * float(m_cellSize) : FirstCell(minY, m_height) < y;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::StaysIn(float min, float max, Span span) const {
+    // With exact cell edges SpanBetween(min, max) is span exactly when min
+    // lies in its first cell and max in its last (past the edge below it):
+    // four comparisons in place of the division and rounding.
+    const float cell = float(m_cellSize), first = float(span.first) * cell, end = float(span.end) * cell;
+    return m_exactEdges && min >= first && min < first + cell && max > end - cell && max <= end;
 }
 
 // Calls test(index, box) for each box filed in the range's cells except the
@@ -447,6 +473,14 @@ void PhysicsWorld::MoveInStep(uint32_t index, glm::vec2 target, CellRange from, 
         for (uint32_t y = filed.y.first; y < filed.y.end; ++y) {
             for (uint32_t x = filed.x.first; x < filed.x.end; ++x) {
                 CellEntries& cell = m_entries[y * m_columns + x];
+                if (cell.size <= CellEntries::kInline) {
+                    // The usual case, settled in the cell itself.
+                    if (cell.size == 2 && cell.head[0] == index) {
+                        cell.head[0] = cell.head[1];
+                        cell.head[1] = index;
+                    }
+                    continue;
+                }
                 uint32_t& last = EntryAt(cell, cell.size - 1);
                 if (last == index) continue;
                 EntryAt(cell, SlotOf(cell, index)) = last;
@@ -481,8 +515,8 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
     const bool asFiled = position == filed.min && self.spanX != kWideSpan && self.spanY != kWideSpan;
     const Span xAt = asFiled ? Span{self.firstX, self.firstX + self.spanX} : SpanOf(position.x, size.x, m_width, m_columns);
     const Span yAt = asFiled ? Span{self.firstY, self.firstY + self.spanY} : SpanOf(position.y, size.y, m_height, m_rows);
-    const Span xTo = SpanOf(moved.x, size.x, m_width, m_columns);
-    const Span yTo = SpanOf(moved.y, size.y, m_height, m_rows);
+    const Span xTo = StaysIn(moved.x, moved.x + size.x, xAt) ? xAt : SpanOf(moved.x, size.x, m_width, m_columns);
+    const Span yTo = StaysIn(moved.y, moved.y + size.y, yAt) ? yAt : SpanOf(moved.y, size.y, m_height, m_rows);
     const glm::vec2 probeX(moved.x, position.y), probeY(position.x, moved.y);
     bool blocked[2];
     if (xTo == xAt && yTo == yAt) {

@@ -171,6 +171,9 @@ private:
     // The cells along one axis of a box [min, max] (a box filed with
     // SpanOf(min, max - min) in exact arithmetic: max is min + extent).
     Span SpanBetween(float min, float max, float limit, uint32_t count) const;
+    // Whether a box [min, max] along one axis covers exactly the cells of
+    // span (false when that is not cheap to tell: then work out its span).
+    bool StaysIn(float min, float max, Span span) const;
     // The cells an object is filed in, from its filed box.
     CellRange FiledRange(uint32_t index) const;
     // Makes room for the records of count objects.
