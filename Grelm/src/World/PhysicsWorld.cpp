@@ -30,9 +30,9 @@ constexpr size_t kFirstRecords = 256;
 
 // How many movers ahead of the one stepping the step prefetches their
 // records, the cells they will probe and the boxes filed in those cells.
-constexpr size_t kPrefetchRecordsAhead = 16;
-constexpr size_t kPrefetchCellsAhead = 12;
-constexpr size_t kPrefetchBoxesAhead = 6;
+constexpr size_t kPrefetchRecordsAhead = 24;
+constexpr size_t kPrefetchCellsAhead = 16;
+constexpr size_t kPrefetchBoxesAhead = 8;
 
 } // namespace
 
@@ -126,7 +126,7 @@ Handle PhysicsWorld::CreatePhysicsObject(Handle entity, glm::vec2* position, glm
     box.entity = entity;
     box.uid = created.m_handle.uid;
     box.blocks = blocksCollision;
-    Insert(created);
+    Insert(created.m_handle.index, *position);
     return created.m_handle;
 }
 
@@ -215,15 +215,14 @@ bool PhysicsWorld::OverlapsBlocking(glm::vec2 position, glm::vec2 size) const {
     return false;
 }
 
-void PhysicsWorld::Insert(PhysicsObject& object) {
-    const uint32_t index = object.m_handle.index;
-    m_boxes[index].min = *object.m_position;
-    m_boxes[index].max = *object.m_position + m_filed[index].size;
-    File(object, RangeOf(*object.m_position, object.m_size));
+void PhysicsWorld::Insert(uint32_t index, glm::vec2 position) {
+    m_boxes[index].min = position;
+    m_boxes[index].max = position + m_filed[index].size;
+    File(index, RangeOf(position, m_filed[index].size));
 }
 
-void PhysicsWorld::File(PhysicsObject& object, CellRange range) {
-    FiledBox& box = m_filed[object.m_handle.index];
+void PhysicsWorld::File(uint32_t object, CellRange range) {
+    FiledBox& box = m_filed[object];
     auto span = [](Span s) { return s.end - s.first < kWideSpan ? uint16_t(s.end - s.first) : kWideSpan; };
     box.firstX = range.x.first;
     box.firstY = range.y.first;
@@ -231,9 +230,7 @@ void PhysicsWorld::File(PhysicsObject& object, CellRange range) {
     box.spanY = span(range.y);
     for (uint32_t y = range.y.first; y < range.y.end; ++y) {
         for (uint32_t x = range.x.first; x < range.x.end; ++x) {
-            uint32_t index = y * m_columns + x;
-            PushEntry(m_entries[index], object.m_handle.index);
-            object.m_cells.push_back(index);
+            PushEntry(m_entries[y * m_columns + x], object);
         }
     }
 }
@@ -276,14 +273,24 @@ uint32_t PhysicsWorld::SlotOf(const CellEntries& cell, uint32_t index) const {
     return slot + CellEntries::kInline;
 }
 
-void PhysicsWorld::Unfile(PhysicsObject& object) {
+void PhysicsWorld::Unfile(uint32_t object, CellRange range) {
     // The cell's last entry takes the leaving one's place.
-    for (const uint32_t cell : object.m_cells) {
-        CellEntries& entries = m_entries[cell];
-        EntryAt(entries, SlotOf(entries, object.m_handle.index)) = EntryAt(entries, entries.size - 1);
-        --entries.size;
+    for (uint32_t y = range.y.first; y < range.y.end; ++y) {
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) {
+            CellEntries& entries = m_entries[y * m_columns + x];
+            EntryAt(entries, SlotOf(entries, object)) = EntryAt(entries, entries.size - 1);
+            --entries.size;
+        }
     }
-    object.m_cells.clear();
+}
+
+void PhysicsWorld::Unfile(uint32_t object) { Unfile(object, FiledRange(object)); }
+
+void PhysicsWorld::CellIndicesOf(uint32_t object, SmallVector<uint32_t, 4>& cells) const {
+    cells.clear();
+    const CellRange range = FiledRange(object);
+    for (uint32_t y = range.y.first; y < range.y.end; ++y)
+        for (uint32_t x = range.x.first; x < range.x.end; ++x) cells.push_back(y * m_columns + x);
 }
 
 void PhysicsWorld::JoinMoving(PhysicsObject& object) {
@@ -488,9 +495,8 @@ void PhysicsWorld::MoveInStep(uint32_t index, glm::vec2 target, CellRange from, 
             }
         }
     } else {
-        PhysicsObject& object = m_objects[index];
-        Unfile(object);
-        File(object, to);
+        Unfile(index, filed);
+        File(index, to);
     }
 }
 
@@ -500,7 +506,6 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
         return;
     }
     m_contacts.clear();
-    NextListStamp();
     const FiledBox& self = m_filed[handle.index];
     const glm::vec2 position = *self.position;
     const glm::vec2 size = self.size;
@@ -524,6 +529,8 @@ void PhysicsWorld::StepObject(Handle handle, float step) {
         // one walk over them does both.
         ProbeBoth(handle.index, blocks, probeX, probeY, size, {xAt, yAt}, blocked);
     } else {
+        // Two walks: the list stamps keep a partner both find listed once.
+        NextListStamp();
         blocked[0] = Probe(handle.index, blocks, probeX, probeX + size, {xTo, yAt});
         blocked[1] = Probe(handle.index, blocks, probeY, probeY + size, {xAt, yTo});
     }

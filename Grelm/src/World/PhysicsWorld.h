@@ -179,9 +179,15 @@ private:
     // Makes room for the records of count objects.
     void GrowRecords(size_t count);
     // Files an object at its position (and records its box for the step).
-    void Insert(PhysicsObject& object);
-    void File(PhysicsObject& object, CellRange range);
-    void Unfile(PhysicsObject& object);
+    void Insert(uint32_t object, glm::vec2 position);
+    // Files an object (by index) in the range's cells, and takes it out of
+    // them: neither visits the PhysicsObject.
+    void File(uint32_t object, CellRange range);
+    void Unfile(uint32_t object, CellRange range);
+    // Out of the cells it is filed in.
+    void Unfile(uint32_t object);
+    // Row-major indices of the cells an object is filed in.
+    void CellIndicesOf(uint32_t object, SmallVector<uint32_t, 4>& cells) const;
     // A cell's entries beyond the inline ones (in the pool).
     uint32_t* TailOf(const CellEntries& cell) { return m_pool.data() + cell.tail + 1; }
     const uint32_t* TailOf(const CellEntries& cell) const { return m_pool.data() + cell.tail + 1; }
@@ -220,8 +226,8 @@ private:
                    CellRange range, bool blocked[2]);
     // Moves an object within the step; from and to are its cells before and after.
     void MoveInStep(uint32_t index, glm::vec2 target, CellRange from, CellRange to);
-    // Starts a new round of "listed" marks: one per stepped object, so its
-    // contact list holds each partner once.
+    // Starts a new round of "listed" marks: one per object whose two probes
+    // walk apart, so its contact list holds each partner once.
     void NextListStamp();
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
