@@ -30,6 +30,10 @@ constexpr size_t kFirstRecords = 256;
 
 // How many movers ahead of the one stepping the step prefetches their
 // records, the cells they will probe and the boxes filed in those cells.
+// Contacts of one object's two-walk probes listed before its partners are
+// marked with list stamps instead of searched for.
+constexpr size_t kSearchedContacts = 16;
+
 constexpr size_t kPrefetchRecordsAhead = 24;
 constexpr size_t kPrefetchCellsAhead = 16;
 constexpr size_t kPrefetchBoxesAhead = 8;
@@ -434,9 +438,18 @@ bool PhysicsWorld::Probe(uint32_t self, bool selfBlocks, glm::vec2 probe, glm::v
     bool blocked = false;
     ForEachOther(self, range, [&](uint32_t other, const FiledExtent& box) __attribute__((always_inline)) {
         if (!Overlaps(probe, probeMax, box.min, box.max)) return;
-        FiledBox& record = m_filed[other];
-        // Each partner is listed once, even when both probes find it.
-        if (record.listed != m_listStamp) {
+        // Each partner is listed once, even when both probes find it: a
+        // short list is searched (no partner's record is read); from
+        // kSearchedContacts on, every partner listed carries the stamp.
+        if (m_contacts.size() < kSearchedContacts) {
+            const bool listed = std::any_of(m_contacts.begin(), m_contacts.end(),
+                                            [&](const Handle& partner) { return partner.index == other; });
+            if (!listed) {
+                m_contacts.push_back({other, box.uid});
+                if (m_contacts.size() == kSearchedContacts)
+                    for (const Handle& partner : m_contacts) m_filed[partner.index].listed = m_listStamp;
+            }
+        } else if (FiledBox& record = m_filed[other]; record.listed != m_listStamp) {
             record.listed = m_listStamp;
             m_contacts.push_back({other, box.uid});
         }
