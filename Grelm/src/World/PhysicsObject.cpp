@@ -9,9 +9,10 @@
 namespace grm {
 PhysicsObject::~PhysicsObject() {
     if (!m_world) return;
-    m_world->Unfile(*this);
+    m_world->Unfile(m_handle.index);
     if (m_moving) m_world->LeaveMoving(*this);
     m_world->m_filed[m_handle.index] = {};
+    m_world->m_boxes[m_handle.index] = {};
 }
 
 void PhysicsObject::SetPosition(glm::vec2 p) {
@@ -21,8 +22,8 @@ void PhysicsObject::SetPosition(glm::vec2 p) {
         return;
     }
     *m_position = p;
-    m_world->Unfile(*this);
-    m_world->Insert(*this);
+    m_world->Unfile(m_handle.index);
+    m_world->Insert(m_handle.index, p);
 }
 
 void PhysicsObject::SetSize(glm::vec2 s) {
@@ -31,10 +32,16 @@ void PhysicsObject::SetSize(glm::vec2 s) {
         Log(LogWarning, "PhysicsObject::SetSize refused a non-finite size");
         return;
     }
+    // Unfiled from the cells of the old size first.
+    m_world->Unfile(m_handle.index);
     m_size = s;
     m_world->m_filed[m_handle.index].size = s;
-    m_world->Unfile(*this);
-    m_world->Insert(*this);
+    m_world->Insert(m_handle.index, *m_position);
+}
+
+const SmallVector<uint32_t, 4>& PhysicsObject::GetCellIndices() const {
+    if (m_world) m_world->CellIndicesOf(m_handle.index, m_cells);
+    return m_cells;
 }
 
 void PhysicsObject::SetVelocity(glm::vec2 v) {

@@ -55,15 +55,16 @@ public:
     // Whether the step moves this object (it is in the moving list).
     bool IsMoving() const { return m_moving; }
     // Row-major indices (y * columns + x) of the grid cells the box is filed in.
-    const SmallVector<uint32_t, 4>& GetCellIndices() const { return m_cells; }
+    // (Worked out from the world's record on each call.)
+    const SmallVector<uint32_t, 4>& GetCellIndices() const;
 
 private:
     friend class PhysicsWorld;
 
     PhysicsWorld* m_world = nullptr;
-    // Held in the object (a box covers up to four cells unless it is larger
-    // than a cell).
-    SmallVector<uint32_t, 4> m_cells;
+    // What GetCellIndices hands out (a box covers up to four cells unless it
+    // is larger than a cell).
+    mutable SmallVector<uint32_t, 4> m_cells;
     glm::vec2 m_velocity{0.0f};
     glm::vec2* m_position = nullptr;
     glm::vec2 m_size{0.0f};

@@ -176,20 +176,21 @@ Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) cons
     WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
         bool found = false;
         float nearest = 0.0f;
-        Handle nearestObject;
-        for (uint32_t k = 0; k < cell.size(); ++k) {
-            const CellEntry& box = cell.At(k);
+        uint32_t nearestObject = 0;
+        for (uint32_t k = 0; k < cell.size; ++k) {
+            const uint32_t index = EntryAt(cell, k);
+            const FiledExtent& box = m_boxes[index];
             float hit = 0.0f;
             if (!BoxHit(box.min, box.max, prepared, hit) || !(hit > 0.0f)) continue;
             if (!found || hit < nearest) { // the earlier-filed object wins a tie
                 found = true;
                 nearest = hit;
-                nearestObject = box.handle;
+                nearestObject = index;
             }
         }
         if (found) {
             t = nearest;
-            result = m_filed[nearestObject.index].entity;
+            result = m_boxes[nearestObject].entity;
         }
         return found;
     });
@@ -201,10 +202,11 @@ std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance
     if (!IsUsable(ray)) return hits;
     const PreparedRay prepared(ray);
     WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
-        for (uint32_t k = 0; k < cell.size(); ++k) {
-            const CellEntry& box = cell.At(k);
+        for (uint32_t k = 0; k < cell.size; ++k) {
+            const uint32_t index = EntryAt(cell, k);
+            const FiledExtent& box = m_boxes[index];
             float hit = 0.0f;
-            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) hits.push_back(m_filed[box.handle.index].entity);
+            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) hits.push_back(m_boxes[index].entity);
         }
         return false;
     });
@@ -218,11 +220,11 @@ bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
     bool ended = false;
     WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
         m_cellHits.clear();
-        for (uint32_t k = 0; k < cell.size(); ++k) {
-            const CellEntry& box = cell.At(k);
+        for (uint32_t k = 0; k < cell.size; ++k) {
+            const uint32_t index = EntryAt(cell, k);
+            const FiledExtent& box = m_boxes[index];
             float hit = 0.0f;
-            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f)
-                m_cellHits.push_back({m_filed[box.handle.index].entity, hit});
+            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) m_cellHits.push_back({m_boxes[index].entity, hit});
         }
         ended = !m_cellHits.empty() && visit(m_cellHits);
         return ended;

@@ -24,6 +24,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -134,6 +135,25 @@ public:
 
 private:
     friend class PhysicsObject;
+    friend class CellHandles;
+
+    // Blocks of at least one large page (2 MB) come straight from the
+    // system, asking for large pages before they are first written: the step
+    // visits cells and records in no particular order, and with small pages
+    // nearly every visit would miss the address translation cache. Smaller
+    // blocks come from operator new. Only a hint where the system has none.
+    static void* AllocateBlock(size_t bytes, size_t alignment);
+    static void FreeBlock(void* block, size_t bytes, size_t alignment);
+    template <class T>
+    struct LargePageAllocator {
+        using value_type = T;
+        LargePageAllocator() = default;
+        template <class U>
+        LargePageAllocator(const LargePageAllocator<U>&) {}
+        T* allocate(size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T), alignof(T))); }
+        void deallocate(T* block, size_t n) { FreeBlock(block, n * sizeof(T), alignof(T)); }
+        friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
+    };
 
     // Cells [first, end) along one axis, and a box's cells on both axes.
     struct Span {
@@ -151,16 +171,38 @@ private:
     // The cells along one axis of a box [min, max] (a box filed with
     // SpanOf(min, max - min) in exact arithmetic: max is min + extent).
     Span SpanBetween(float min, float max, float limit, uint32_t count) const;
+    // Whether a box [min, max] along one axis covers exactly the cells of
+    // span (false when that is not cheap to tell: then work out its span).
+    bool StaysIn(float min, float max, Span span) const;
     // The cells an object is filed in, from its filed box.
     CellRange FiledRange(uint32_t index) const;
     // Makes room for the records of count objects.
     void GrowRecords(size_t count);
     // Files an object at its position (and records its box for the step).
-    void Insert(PhysicsObject& object);
-    void File(PhysicsObject& object, CellRange range);
-    void Unfile(PhysicsObject& object);
-    // The slot of the object with this UID in a cell's list (it is there).
-    static uint32_t SlotOf(const CellEntries& cell, uint32_t uid);
+    void Insert(uint32_t object, glm::vec2 position);
+    // Files an object (by index) in the range's cells, and takes it out of
+    // them: neither visits the PhysicsObject.
+    void File(uint32_t object, CellRange range);
+    void Unfile(uint32_t object, CellRange range);
+    // Out of the cells it is filed in.
+    void Unfile(uint32_t object);
+    // Row-major indices of the cells an object is filed in.
+    void CellIndicesOf(uint32_t object, SmallVector<uint32_t, 4>& cells) const;
+    // A cell's entries beyond the inline ones (in the pool).
+    uint32_t* TailOf(const CellEntries& cell) { return m_pool.data() + cell.tail + 1; }
+    const uint32_t* TailOf(const CellEntries& cell) const { return m_pool.data() + cell.tail + 1; }
+    // Entry i of a cell (i < its size).
+    uint32_t& EntryAt(CellEntries& cell, uint32_t i) {
+        return i < CellEntries::kInline ? cell.head[i] : TailOf(cell)[i - CellEntries::kInline];
+    }
+    uint32_t EntryAt(const CellEntries& cell, uint32_t i) const {
+        return i < CellEntries::kInline ? cell.head[i] : TailOf(cell)[i - CellEntries::kInline];
+    }
+    void PushEntry(CellEntries& cell, uint32_t index);
+    // Gives a full cell a pool block of twice the room (the old one is freed).
+    void GrowTail(CellEntries& cell);
+    // The slot of the object with this index in a cell's list (it is there).
+    uint32_t SlotOf(const CellEntries& cell, uint32_t index) const;
     // The first cell of a filed box along one axis (its min on a grid axis of
     // `limit` world units), as SpanBetween finds it.
     uint32_t FirstCell(float min, float limit) const;
@@ -169,23 +211,23 @@ private:
     // Whether the handle names a live object (as m_objects.IsLive, from the
     // dense records).
     bool IsLive(Handle handle) const {
-        return handle.uid != 0 && handle.index < m_filed.size() && m_filed[handle.index].uid == handle.uid;
+        return handle.uid != 0 && handle.index < m_filed.size() && m_boxes[handle.index].uid == handle.uid;
     }
     void StepObject(Handle handle, float step);
     // One axis probe of the step: lists the boxes the probe box overlaps as
     // contacts and tells whether one of them blocks the object.
-    bool Probe(uint32_t selfUid, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range);
+    bool Probe(uint32_t self, bool selfBlocks, glm::vec2 probe, glm::vec2 probeMax, CellRange range);
     // The walk both probes take over a range's cells (see the definition).
     template <class Test>
-    void ForEachOther(uint32_t selfUid, CellRange range, Test&& test) const;
+    void ForEachOther(uint32_t self, CellRange range, Test&& test) const;
     // Both axis probes over the same cells (those the box covers now), in
     // one walk: blocked[a] tells whether probe a is blocked.
-    void ProbeBoth(uint32_t selfUid, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
+    void ProbeBoth(uint32_t self, bool selfBlocks, glm::vec2 probeX, glm::vec2 probeY, glm::vec2 size,
                    CellRange range, bool blocked[2]);
     // Moves an object within the step; from and to are its cells before and after.
     void MoveInStep(uint32_t index, glm::vec2 target, CellRange from, CellRange to);
-    // Starts a new round of "listed" marks: one per stepped object, so its
-    // contact list holds each partner once.
+    // Starts a new round of "listed" marks: one per object whose two probes
+    // walk apart, so its contact list holds each partner once.
     void NextListStamp();
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
@@ -194,27 +236,33 @@ private:
     template <class Visit, class Admit>
     void WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit, Admit&& admit) const;
 
-    // Everything the step reads and writes of an object, dense by object
-    // index and one cache line each, so that neither the object stepped nor
-    // the boxes its probes find need the PhysicsObject itself (kept in step
-    // with it by the world and the object).
-    struct alignas(64) FiledBox {
-        glm::vec2 min{0.0f}; // the box as filed: position, and the size below
-        glm::vec2 size{0.0f};
+    // The box of an object as filed, [min, max], and all a probe and the
+    // contacts it finds need of the object: dense by object index, two to a
+    // cache line, so the boxes a probe finds in the cells cost one small
+    // read each.
+    struct alignas(32) FiledExtent {
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+        Handle entity;
+        uint32_t uid = 0; // the object's UID; 0 while its index holds no object
+        bool blocks = false;
+        bool moving = false;
+    };
+    static_assert(sizeof(FiledExtent) == 32, "two boxes to a cache line");
+    // The rest of what the step reads and writes of an object, dense by
+    // object index, so that the object stepped needs no PhysicsObject (kept
+    // in step with it by the world and the object).
+    struct FiledBox {
+        glm::vec2 size{0.0f}; // of the box as filed (its corner: FiledExtent::min)
         glm::vec2 velocity{0.0f};
         glm::vec2* position = nullptr; // the entity's position field
-        Handle entity;
-        uint32_t uid = 0;    // the object's UID; 0 while its index holds no object
         uint32_t listed = 0; // list stamp of the last step that listed it as a contact
         // The cells it is filed in: spanX columns from firstX, spanY rows
         // from firstY; kWideSpan when a span does not fit (then worked out
         // from the box).
         uint32_t firstX = 0, firstY = 0;
         uint16_t spanX = 0, spanY = 0;
-        bool blocks = false;
-        bool moving = false;
     };
-    static_assert(sizeof(FiledBox) <= 64, "one cache line per object");
     static constexpr uint16_t kWideSpan = 0xFFFF;
     // Whether an entry filed in cell column x (row y) of a range was already
     // met in an earlier column (row) of it: its box starts left of (below)
@@ -223,7 +271,11 @@ private:
     bool StartsBeforeRow(float minY, uint32_t y) const;
 
     PhysicsListener* m_listener;
-    std::vector<CellEntries> m_entries; // the cells' contents, row-major
+    std::vector<CellEntries, LargePageAllocator<CellEntries>> m_entries; // the cells' contents, row-major
+    // The cells' entries beyond the inline ones: blocks of a power-of-two
+    // capacity (at least 2), each after a word holding it; offset 0 is no block.
+    std::vector<uint32_t> m_pool;
+    std::vector<uint32_t> m_freeBlocks[32]; // offsets of free blocks by log2 of capacity
     std::vector<GridCell> m_cells;      // what GetCell and GetCells hand out
     uint32_t m_columns = 0;
     uint32_t m_rows = 0;
@@ -239,9 +291,17 @@ private:
     // Reused by the step so it allocates nothing in the steady state.
     std::vector<Handle> m_contacts;
     std::vector<Handle> m_contactsY; // partners only the y probe finds (ProbeBoth)
-    std::vector<FiledBox> m_filed;
+    std::vector<FiledBox, LargePageAllocator<FiledBox>> m_filed;
+    std::vector<FiledExtent, LargePageAllocator<FiledExtent>> m_boxes;
     mutable std::vector<RayHit> m_cellHits; // reused by RaycastCells
     uint32_t m_listStamp = 0;
 };
+
+inline uint32_t CellHandles::size() const { return m_world ? m_world->m_entries[m_cell].size : 0; }
+
+inline Handle CellHandles::operator[](uint32_t i) const {
+    const uint32_t index = m_world->EntryAt(m_world->m_entries[m_cell], i);
+    return {index, m_world->m_boxes[index].uid};
+}
 
 } // namespace grm
