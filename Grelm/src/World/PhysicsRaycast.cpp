@@ -41,9 +41,9 @@ int64_t ClampToInt(float value, float low, float high) {
     return int64_t(std::clamp(value, low, high));
 }
 
-// ClampToInt of std::floor(value) and of std::ceil(value), for low and high
-// whole numbers below 2^24: clamping first keeps the value in the range
-// where an integer conversion and one comparison round it exactly, which is
+// ClampToInt of std::floor(value) and of std::ceil(value) for whole-number
+// low and high: after clamping, an integer conversion and one comparison
+// round exactly (a float that large is a whole number already), which is
 // much cheaper than the library's rounding.
 int64_t ClampedFloor(float value, float low, float high) {
     const float clamped = std::clamp(value, low, high);
