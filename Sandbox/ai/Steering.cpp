@@ -38,24 +38,20 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
         wallSeen = false;
         return glm::vec2(0.0f);
     }
-    const glm::vec2 heading = glm::normalize(velocity);
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
+    // While wallSeen is false, a feeler whose walk meets no wall cell changes
+    // nothing, whatever else it meets: it is not cast.
+    const grm::StaticCellIndex* walls = wallSeen ? nullptr : world.GetStaticIndex(kWallType);
+    // Most enemies have no wall anywhere near: one look for all three feelers.
+    if (walls && !walls->AnyNear(centre, FeelerReach(feelers, float(physics.GetCellSize())))) return glm::vec2(0.0f);
+
+    const glm::vec2 heading = glm::normalize(velocity);
     const struct {
         glm::vec2 direction;
         float length;
     } rays[] = {{heading, feelers.length},
                 {grm::Rotate2D(heading, kSideFeelerAngle), feelers.sideLength},
                 {grm::Rotate2D(heading, -kSideFeelerAngle), feelers.sideLength}};
-    // While wallSeen is false, a feeler whose walk meets no wall cell changes
-    // nothing, whatever else it meets: it is not cast.
-    const grm::StaticCellIndex* walls = wallSeen ? nullptr : world.GetStaticIndex(kWallType);
-    const glm::vec2 margin(float(physics.GetCellSize()));
-    // Most enemies have no wall anywhere near: one look for all three feelers.
-    if (walls) {
-        const glm::vec2 reach = glm::vec2(std::max(feelers.length, feelers.sideLength)) + margin;
-        if (!walls->AnyIn(centre - reach, centre + reach)) return glm::vec2(0.0f);
-    }
-
     bool hitSomething = false;
     for (const auto& ray : rays) {
         const grm::Ray2D feeler{centre, ray.direction};
@@ -78,6 +74,10 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
     }
     if (!hitSomething) wallSeen = false;
     return glm::vec2(0.0f);
+}
+
+float FeelerReach(const Feelers& feelers, float cellSize) {
+    return std::max(feelers.length, feelers.sideLength) + cellSize;
 }
 
 glm::vec2 FacingToward(glm::vec2 from, glm::vec2 to, float angle, glm::vec2 previous) {

@@ -28,6 +28,10 @@ constexpr float kZeroLengthSq = 1e-12f;
 // Adds as much of force to accumulated as the budget maxForce leaves;
 // true when all of it fitted (the sum may go on).
 inline bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce);
+// The same for a run of forces into one sum: sumLength is the length of
+// accumulated, negative while unknown; a zero force leaves both as they are,
+// so a run of zero forces needs the length once.
+inline bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce, float& sumLength);
 
 // Turns the sum into a change of velocity: when |accumulated|^2 reaches the
 // threshold, steer = accumulated - velocity (at most maxForce long),
@@ -68,6 +72,10 @@ struct Feelers {
 glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 velocity, const Feelers& feelers,
                         float targetDistanceSq, bool& wallSeen);
 
+// How far from the centre a wall can matter to the feelers (world units):
+// the longest feeler, and one cell for where the grid walk rounds its ends.
+float FeelerReach(const Feelers& feelers, float cellSize);
+
 // The unit vector from `from` toward `to`, turned by angle (radians,
 // counter-clockwise); `previous` when the two points coincide.
 glm::vec2 FacingToward(glm::vec2 from, glm::vec2 to, float angle, glm::vec2 previous);
@@ -75,10 +83,19 @@ glm::vec2 FacingToward(glm::vec2 from, glm::vec2 to, float angle, glm::vec2 prev
 // Defined here so the per-frame sums over forces and mates inline them.
 
 bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce) {
-    const float remaining = maxForce - glm::length(accumulated);
+    float sumLength = -1.0f;
+    return AccumulateForce(accumulated, force, maxForce, sumLength);
+}
+
+bool AccumulateForce(glm::vec2& accumulated, glm::vec2 force, float maxForce, float& sumLength) {
+    if (sumLength < 0.0f) sumLength = glm::length(accumulated);
+    const float remaining = maxForce - sumLength;
     if (remaining <= kSteeringBudgetEpsilon) return false;
-    // Most forces of a frame are exactly zero (no wall near, no mates): no root needed.
-    const float length = force.x == 0.0f && force.y == 0.0f ? 0.0f : glm::length(force);
+    // Most forces of a frame are exactly zero (no wall near, no mates):
+    // nothing changes and no root is needed.
+    if (force.x == 0.0f && force.y == 0.0f) return true;
+    const float length = glm::length(force);
+    sumLength = -1.0f;
     if (remaining > length) {
         accumulated += force;
         return true;

@@ -15,6 +15,7 @@
 #include "World/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 using grm::XorShift32;
 
@@ -109,8 +110,10 @@ void EnemyManager::Init(uint32_t seed, std::vector<grm::Handle> enemyHandles, gr
     randomState = seed;
     player = playerHandle;
     enemies = std::move(enemyHandles);
-    // Sight and the wall feelers skip their grid walks where no wall lies.
-    world.IndexStaticType(EntityType_Wall);
+    // Sight and the wall feelers skip their grid walks where no wall lies;
+    // whether one lies within the feelers' reach is a single look.
+    const float cell = float(world.GetPhysicsWorld().GetCellSize());
+    world.IndexStaticType(EntityType_Wall, uint32_t(std::ceil(FeelerReach(Enemies::WallFeelers, cell) / cell)));
     for (grm::Handle handle : enemies) {
         Enemies* enemy = FindEnemy(handle);
         if (!enemy) continue;

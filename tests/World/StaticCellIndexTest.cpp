@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,60 @@ TEST(StaticCellIndex, AnswersAreasAcrossWordEdgesAndRefusesNothingUnknown) {
     EXPECT_TRUE(index.AnyIn({63 * 16, 16}, {63 * 16, 16})) << "one of two boxes left";
     index.Remove({63 * 16, 16}, {16, 16});
     EXPECT_FALSE(index.AnyIn({0, 0}, {100 * 16, 63}));
+}
+
+TEST(StaticCellIndex, AnyNearAnswersAsAnyInWithinItsNearReach) {
+    // 150 columns (three words a row), near reach 3 cells of 16 units.
+    grm::StaticCellIndex index(150, 40, 16.0f, 3);
+    grm::XorShift32 random(5u);
+    auto uniform = [&](float low, float high) { return low + (high - low) * random.NextFraction(); };
+    std::vector<std::pair<glm::vec2, glm::vec2>> boxes;
+    for (int i = 0; i < 12; ++i) {
+        boxes.push_back({{uniform(-20, 2400), uniform(-20, 640)}, {uniform(1, 60), uniform(1, 60)}});
+        index.Add(boxes.back().first, boxes.back().second);
+    }
+    int near = 0, far = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const glm::vec2 at(uniform(-40, 2440), uniform(-40, 680));
+        // Exactly three cells: the same cells as AnyIn; less: never fewer.
+        const bool exact = index.AnyIn(at - 48.0f, at + 48.0f);
+        const bool inside = at.x >= 0 && at.x < 2400 && at.y >= 0 && at.y < 640;
+        if (inside) {
+            EXPECT_EQ(index.AnyNear(at, 48.0f), exact) << at.x << ", " << at.y;
+        }
+        EXPECT_TRUE(index.AnyNear(at, 20.0f) || !index.AnyIn(at - 20.0f, at + 20.0f)) << at.x << ", " << at.y;
+        EXPECT_EQ(index.AnyNear(at, 80.0f), index.AnyIn(at - 80.0f, at + 80.0f)) << "beyond the near reach: AnyIn";
+        near += exact;
+        far += !exact;
+    }
+    EXPECT_GT(near, 400);
+    EXPECT_GT(far, 400);
+
+    // At the grid's edges, and gone again once every box is removed.
+    index.Add({0, 0}, {1, 1});
+    EXPECT_TRUE(index.AnyNear({3 * 16 + 8, 3 * 16 + 8}, 48.0f));
+    EXPECT_TRUE(index.AnyNear({-500, -500}, 48.0f)) << "a point outside counts from the edge cell";
+    for (const auto& [position, size] : boxes) index.Remove(position, size);
+    EXPECT_FALSE(index.AnyNear({4 * 16 + 8, 8}, 48.0f));
+    index.Remove({0, 0}, {1, 1});
+    for (float x = 8; x < 2400; x += 16)
+        for (float y = 8; y < 640; y += 16) ASSERT_FALSE(index.AnyNear({x, y}, 48.0f)) << x << ", " << y;
+}
+
+TEST(StaticCellIndex, IsRebuiltWhenAskedForALargerNearReach) {
+    test::SizedWorld world(512, 512);
+    world.CreateEntity<grm::Entity>(Typed({256, 256}, {16, 16}, kStatic), grm::SpawnRule_Always);
+    world.IndexStaticType(kStatic, 1);
+    const grm::StaticCellIndex* index = world.GetStaticIndex(kStatic);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->GetNearReach(), 1u);
+    world.IndexStaticType(kStatic);
+    EXPECT_EQ(world.GetStaticIndex(kStatic), index) << "a smaller reach is served by the one there";
+    world.IndexStaticType(kStatic, 4);
+    ASSERT_NE(world.GetStaticIndex(kStatic), nullptr);
+    EXPECT_EQ(world.GetStaticIndex(kStatic)->GetNearReach(), 4u);
+    EXPECT_TRUE(world.GetStaticIndex(kStatic)->AnyNear({256 - 56, 256}, 64.0f)) << "the box already there counts";
+    EXPECT_FALSE(world.GetStaticIndex(kStatic)->AnyNear({256 - 88, 256}, 64.0f));
 }
 
 TEST(StaticCellIndex, ARayWalkMeetsAnIndexedCellWheneverItHitsAnIndexedBox) {

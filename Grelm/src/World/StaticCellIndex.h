@@ -7,6 +7,8 @@
 // moved by SetPosition or SetSize, and destroyed. A box counts in every cell
 // it touches (edges included, clamped to the grid), so the index never
 // misses a cell the physics grid files the box in; it may name a few more.
+// With a near reach of k cells it also keeps which cells have a counted cell
+// within k columns and rows, so "is anything near this point" is one bit.
 // Units: world units.
 #include <glm/glm.hpp>
 
@@ -17,13 +19,18 @@ namespace grm {
 
 class StaticCellIndex {
 public:
-    StaticCellIndex(uint32_t columns, uint32_t rows, float cellSize);
+    StaticCellIndex(uint32_t columns, uint32_t rows, float cellSize, uint32_t nearReach = 0);
 
     void Add(glm::vec2 position, glm::vec2 size) { Count(position, size, +1); }
     void Remove(glm::vec2 position, glm::vec2 size) { Count(position, size, -1); }
     // Whether a box is counted in any cell that the area [low, high] touches
     // (clamped to the grid). A non-finite area may hold anything: true.
     bool AnyIn(glm::vec2 low, glm::vec2 high) const;
+    // AnyIn(at - reach, at + reach), answered from one bit when reach is at
+    // most the near reach: then it may also be true for a box up to the near
+    // reach's cells away from the cell of at.
+    bool AnyNear(glm::vec2 at, float reach) const;
+    uint32_t GetNearReach() const { return m_nearReach; }
     // Whether a box is counted in any cell of columns x0 to x1 and rows y0
     // to y1 (inclusive, inside the grid, x0 <= x1 and y0 <= y1).
     bool AnyInCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
@@ -46,6 +53,10 @@ private:
         return index >= float(count) ? count - 1 : uint32_t(index);
     }
     void Count(glm::vec2 position, glm::vec2 size, int32_t delta);
+    // Adds delta to the counts of the cells of the span and sets their bits
+    // where a count is not zero.
+    static void CountSpan(std::vector<int32_t>& counts, std::vector<uint64_t>& bits, uint32_t columns, uint32_t words,
+                          CellSpan span, int32_t delta);
 
     uint32_t m_columns;
     uint32_t m_rows;
@@ -56,6 +67,11 @@ private:
     // 64-bit words, small enough to stay in cache for the many queries.
     uint32_t m_words;
     std::vector<uint64_t> m_bits;
+    // The same for the cells within m_nearReach of a counted cell (empty
+    // without a near reach): per cell, how many box cells lie that near.
+    uint32_t m_nearReach;
+    std::vector<int32_t> m_nearCounts;
+    std::vector<uint64_t> m_nearBits;
 };
 
 } // namespace grm

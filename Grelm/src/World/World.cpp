@@ -8,13 +8,15 @@
 #include "ResourceManager/Ldtk.h"
 #include "ResourceManager/ResourceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace grm {
 namespace {
-std::unique_ptr<StaticCellIndex> BlankStaticIndex(const PhysicsWorld& physics) {
-    return std::make_unique<StaticCellIndex>(physics.GetColumns(), physics.GetRows(), float(physics.GetCellSize()));
+std::unique_ptr<StaticCellIndex> BlankStaticIndex(const PhysicsWorld& physics, uint32_t nearReach) {
+    return std::make_unique<StaticCellIndex>(physics.GetColumns(), physics.GetRows(), float(physics.GetCellSize()),
+                                             nearReach);
 }
 } // namespace
 
@@ -32,7 +34,7 @@ void World::DestroyEntities() {
     m_entities.Clear();
     m_pendingDeletions.clear();
     // No entity is left: the index of the static type starts empty again.
-    if (m_staticType && m_physics) m_staticIndex = BlankStaticIndex(*m_physics);
+    if (m_staticType && m_physics) m_staticIndex = BlankStaticIndex(*m_physics, m_staticNearReach);
 }
 
 void World::Init(Handle levelResource, std::string levelName, unsigned cellSize) {
@@ -70,12 +72,13 @@ TimerManager& World::GetTimerManager() const {
     return *m_timers;
 }
 
-void World::IndexStaticType(int32_t type) {
+void World::IndexStaticType(int32_t type, uint32_t nearReach) {
     GRM_ASSERT(m_physics, "World::Init has run");
-    if (m_staticType == type && m_staticIndex) return;
+    if (m_staticType == type && m_staticIndex && nearReach <= m_staticIndex->GetNearReach()) return;
     for (uint32_t i = 0; i < m_entities.Size(); ++i) m_entities[i].m_indexed = false;
+    m_staticNearReach = m_staticType == type ? std::max(m_staticNearReach, nearReach) : nearReach;
     m_staticType = type;
-    m_staticIndex = BlankStaticIndex(*m_physics);
+    m_staticIndex = BlankStaticIndex(*m_physics, m_staticNearReach);
     for (uint32_t i = 0; i < m_entities.Size(); ++i)
         if (m_entities.UidAt(i) != 0) IndexCreated(m_entities[i]);
 }

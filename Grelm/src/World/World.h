@@ -89,7 +89,9 @@ public:
     // for another one replaces the index. Entities of the type are expected
     // to stay put: SetPosition and SetSize re-file them, and giving one a
     // velocity drops the index (GetStaticIndex then answers nullptr).
-    void IndexStaticType(int32_t type);
+    // nearReach: the index's near reach in cells (StaticCellIndex::AnyNear);
+    // asking again with a larger one rebuilds the index with it.
+    void IndexStaticType(int32_t type, uint32_t nearReach = 0);
     // The index of that type's boxes, or nullptr when the type is not indexed.
     const StaticCellIndex* GetStaticIndex(int32_t type) const;
 
@@ -143,6 +145,7 @@ private:
     std::vector<Handle> m_pendingDeletions;
     std::optional<int32_t> m_staticType;
     std::unique_ptr<StaticCellIndex> m_staticIndex; // null when dropped
+    uint32_t m_staticNearReach = 0;
 };
 
 template <class T>
