@@ -63,6 +63,7 @@ void Enemies::Update(float dt) {
     // enemy during its own update.
     const grm::World* world = GetOwnerWorld();
     updateTarget = world ? world->FindEntity(target) : nullptr;
+    updateDistanceSq = DistanceSqTo(updateTarget);
     targetKnown = true;
     if (!TargetBeyondActiveRange()) {
         for (bool& flag : forceFlags) flag = false;
@@ -78,22 +79,26 @@ void Enemies::Steer() {
     const EnemyManager::GroupForces group = manager ? manager->Forces(groupId, *this) : EnemyManager::GroupForces{};
     // Each force is considered only if every earlier one fitted the budget
     // completely; the first that does not fit is cut to it and ends the sum.
-    if (AccumulateForce(accumulatedForce, momentum, MaxForce) &&
-        Add(Force_Wall, WallAvoidance(*GetOwnerWorld(), GetPosition() + GetSize() * 0.5f, moveDirection, WallFeelers,
-                                      DistanceSqToTarget(), wallSeen) *
-                            WallAvoidanceWeight) &&
-        Add(Force_Separation, group.separation * SeparationWeight) && Add(Force_State, stateMachine->GetForce()) &&
-        Add(Force_Alignment, group.alignment * AlignmentWeight))
-        Add(Force_Cohesion, group.cohesion * CohesionWeight);
+    float sumLength = -1.0f;
+    if (AccumulateForce(accumulatedForce, momentum, MaxForce, sumLength) &&
+        Add(Force_Wall,
+            WallAvoidance(*GetOwnerWorld(), GetPosition() + GetSize() * 0.5f, moveDirection, WallFeelers,
+                          DistanceSqToTarget(), wallSeen) *
+                WallAvoidanceWeight,
+            sumLength) &&
+        Add(Force_Separation, group.separation * SeparationWeight, sumLength) &&
+        Add(Force_State, stateMachine->GetForce(), sumLength) &&
+        Add(Force_Alignment, group.alignment * AlignmentWeight, sumLength))
+        Add(Force_Cohesion, group.cohesion * CohesionWeight, sumLength);
     ApplySteeringForce(moveDirection, accumulatedForce, MaxForce, Mass, MaxSpeed);
     ApplyVelocity();
     momentum = moveDirection * MomentumFactor;
 }
 
-bool Enemies::Add(Force which, glm::vec2 force) {
+bool Enemies::Add(Force which, glm::vec2 force, float& sumLength) {
     lastForces[which] = force;
     forceFlags[which] = true;
-    return AccumulateForce(accumulatedForce, force, MaxForce);
+    return AccumulateForce(accumulatedForce, force, MaxForce, sumLength);
 }
 
 void Enemies::DrawDebugInfo() {
@@ -176,10 +181,11 @@ std::optional<glm::vec2> Enemies::TargetPosition() const {
     return std::nullopt;
 }
 
-float Enemies::DistanceSqToTarget() const {
-    const std::optional<glm::vec2> at = TargetPosition();
-    if (!at) return std::numeric_limits<float>::infinity();
-    const glm::vec2 between = *at - GetPosition();
+float Enemies::DistanceSqToTarget() const { return targetKnown ? updateDistanceSq : DistanceSqTo(FindTarget()); }
+
+float Enemies::DistanceSqTo(const grm::Entity* hunted) const {
+    if (!hunted) return std::numeric_limits<float>::infinity();
+    const glm::vec2 between = hunted->GetPosition() - GetPosition();
     return glm::dot(between, between);
 }
 
@@ -258,13 +264,20 @@ Weapons* Enemies::FindWeapon() const {
 
 float Enemies::WeaponRange() const {
     const Weapons* held = FindWeapon();
-    return held ? held->GetRange() : 0.0f;
+    if (!held) return 0.0f;
+    // Read from the weapon once per weapon held, so the per-frame range
+    // tests do not reach into the weapon.
+    if (weapon != rangeWeapon) {
+        rangeWeapon = weapon;
+        heldRange = held->GetRange();
+    }
+    return heldRange;
 }
 
 bool Enemies::InWeaponRange() const {
-    const Weapons* held = FindWeapon();
-    if (!held) return false;
-    return DistanceSqToTarget() < held->GetRange() * held->GetRange();
+    // Without a weapon the range is 0, which no distance is below.
+    const float range = WeaponRange();
+    return DistanceSqToTarget() < range * range;
 }
 
 void Enemies::FaceMovement() {

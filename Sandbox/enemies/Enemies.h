@@ -129,7 +129,8 @@ public:
     glm::vec2 DirectionToTarget() const;
     // The held weapon, or nullptr.
     Weapons* FindWeapon() const;
-    // The held weapon's range, 0 without a weapon.
+    // The held weapon's range, 0 without a weapon. Read once per weapon held:
+    // a weapon keeps the range it was configured with before it was equipped.
     float WeaponRange() const;
 
     // The steering velocity (world units per 100 ms).
@@ -155,9 +156,12 @@ public:
 private:
     // One steering step (the frame time is not used).
     void Steer();
-    // Adds a recorded force to the sum; true when it fitted completely.
-    bool Add(Force which, glm::vec2 force);
+    // Adds a recorded force to the sum (sumLength as for AccumulateForce);
+    // true when it fitted completely.
+    bool Add(Force which, glm::vec2 force, float& sumLength);
     grm::Entity* FindTarget() const;
+    // DistanceSqToTarget for that target (nullptr: gone).
+    float DistanceSqTo(const grm::Entity* hunted) const;
 
     uint32_t randomState = 0;
     glm::vec2 accumulatedForce{0.0f};
@@ -173,6 +177,9 @@ private:
     grm::Handle target;
     grm::Entity* updateTarget = nullptr; // the target during Update, when targetKnown
     bool targetKnown = false;
+    float updateDistanceSq = 0.0f; // DistanceSqToTarget during Update, when targetKnown
+    mutable grm::Handle rangeWeapon; // the weapon heldRange was read from
+    mutable float heldRange = 0.0f;
     int32_t groupId = -1;
     float groupRadius = DefaultGroupRadius;
     float sightRange = DefaultSightRange;

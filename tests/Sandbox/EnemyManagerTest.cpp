@@ -45,6 +45,7 @@ TEST(EnemyManager, SetsEachKindUpWithItsStatesWeaponAndRanges) {
         const Weapons* weapon = enemy.FindWeapon();
         ASSERT_NE(weapon, nullptr);
         EXPECT_EQ(weapon->GetRange(), c.weaponRange);
+        EXPECT_EQ(enemy.WeaponRange(), c.weaponRange);
         EXPECT_EQ(dynamic_cast<const RangedWeapons*>(weapon) != nullptr, c.ranged);
         EXPECT_EQ(weapon->GetOwner(), c.enemy);
         EXPECT_NE(enemy.GetModel(), nullptr);
@@ -52,6 +53,18 @@ TEST(EnemyManager, SetsEachKindUpWithItsStatesWeaponAndRanges) {
     // Any other name is left alone.
     EXPECT_EQ(level.Enemy(stranger).GetStateMachine(), nullptr);
     EXPECT_EQ(level.Enemy(stranger).FindWeapon(), nullptr);
+    EXPECT_EQ(level.Enemy(stranger).WeaponRange(), 0.0f);
+
+    // A weapon handed over later brings its own range; without one, none.
+    const grm::Handle longAxe = level.world.CreateEntity<Melee>(
+        EnemyLevel::Box({100, 100}, {0, 0}, false, "Melee", EntityType_Bullet), grm::SpawnRule_Always);
+    static_cast<Melee&>(*level.world.GetEntity(longAxe)).SetMeleeStats(80.0f, 10.0f, 0.5f);
+    level.Enemy(knight).EquipWeapon(longAxe);
+    EXPECT_EQ(level.Enemy(knight).WeaponRange(), 80.0f);
+    level.world.DeleteEntity(longAxe);
+    level.world.Update(0.0f);
+    EXPECT_EQ(level.Enemy(knight).WeaponRange(), 0.0f);
+    EXPECT_FALSE(level.Enemy(knight).InWeaponRange());
 }
 
 TEST(EnemyManager, TheSameSeedSetsTheSameEnemiesUpTheSameWay) {
