@@ -57,6 +57,9 @@ void Enemies::Setup(uint32_t seed, EnemyManager* newManager, float newSightRange
 void Enemies::SetStateMachine(std::unique_ptr<StateMachine> machine) { stateMachine = std::move(machine); }
 
 void Enemies::Update(float dt) {
+    // The enemies after this one will soon want their objects, machines and
+    // states, which lie scattered in memory.
+    if (manager) manager->PrefetchAhead(updateSlot);
     if (!stateMachine) return;
     // The target is looked up once for the whole update: nothing is
     // destroyed before the world's update ends, and nothing retargets the
@@ -71,6 +74,19 @@ void Enemies::Update(float dt) {
         Steer();
     }
     targetKnown = false;
+}
+
+void Enemies::PrefetchObject() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&stateMachine);
+}
+
+void Enemies::PrefetchMachine() const {
+    if (stateMachine) __builtin_prefetch(stateMachine.get());
+}
+
+void Enemies::PrefetchState() const {
+    if (const State* current = stateMachine ? stateMachine->GetCurrent() : nullptr) __builtin_prefetch(current);
 }
 
 void Enemies::Steer() {

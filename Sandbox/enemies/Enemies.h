@@ -95,6 +95,16 @@ public:
     }
     void SetReinforcement(bool reinforcement) { isReinforcement = reinforcement; }
     void SetGroupId(int32_t id) { groupId = id; }
+    // Where the manager lists the enemy (its place in the order of updates).
+    void SetUpdateSlot(uint32_t slot) { updateSlot = slot; }
+    uint32_t GetUpdateSlot() const { return updateSlot; }
+
+    // Stages of EnemyManager::PrefetchAhead: the enemy's object, then its
+    // machine (read from the object), then its current state (read from the
+    // machine). Hints only.
+    void PrefetchObject() const;
+    void PrefetchMachine() const;
+    void PrefetchState() const;
 
     // Squared distance between the enemy's and the target's corners, or
     // infinity when the target no longer exists: a gone target is out of
@@ -181,6 +191,7 @@ private:
     mutable grm::Handle rangeWeapon; // the weapon heldRange was read from
     mutable float heldRange = 0.0f;
     int32_t groupId = -1;
+    uint32_t updateSlot = 0;
     float groupRadius = DefaultGroupRadius;
     float sightRange = DefaultSightRange;
     float activeRange = DefaultActiveRange;

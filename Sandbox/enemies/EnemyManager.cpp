@@ -23,13 +23,9 @@ namespace {
 constexpr const char* kAxeModel = "models/DungeonKit/axeDouble_common.gltf.glb";
 constexpr const char* kStaffModel = "models/DungeonKit/staff_common.gltf.glb";
 
-// Removes the entry with the handle's UID, keeping the order of the rest.
-bool RemoveByUid(std::vector<grm::Handle>& handles, grm::Handle handle) {
-    const auto found =
-        std::find_if(handles.begin(), handles.end(), [&](grm::Handle h) { return h.uid == handle.uid; });
-    if (found == handles.end()) return false;
-    handles.erase(found);
-    return true;
+// Where handles lists an entity (by UID), or handles.end().
+std::vector<grm::Handle>::iterator FindByUid(std::vector<grm::Handle>& handles, grm::Handle handle) {
+    return std::find_if(handles.begin(), handles.end(), [&](grm::Handle h) { return h.uid == handle.uid; });
 }
 // The enemies filed by position in square buckets at least as wide as the
 // largest grouping reach, so an enemy's possible partners lie in the 3 x 3
@@ -123,7 +119,7 @@ void EnemyManager::Init(uint32_t seed, std::vector<grm::Handle> enemyHandles, gr
             kind && *kind != EnemyKind::Reinforcement)
             SetUp(*enemy, *kind);
     }
-    RebuildGroups();
+    RebuildGroups(); // lists the enemies for their updates, too
     if (regroupTimer.uid == 0) regroupTimer = world.GetTimerManager().CreateTimer([this] { RebuildGroups(); }, RegroupInterval, true);
 }
 
@@ -174,6 +170,21 @@ grm::Handle EnemyManager::CreateWeapon(EnemyWeapon kind, const Enemies& owner) {
     return handle;
 }
 
+void EnemyManager::PrefetchAhead(uint32_t slot) const {
+    auto ahead = [&](size_t stages) -> const Enemies* {
+        const size_t at = size_t(slot) + stages * PrefetchStageLength;
+        return at < updateOrder.size() ? updateOrder[at] : nullptr;
+    };
+    if (const Enemies* enemy = ahead(3)) enemy->PrefetchObject();
+    if (const Enemies* enemy = ahead(2)) enemy->PrefetchMachine();
+    if (const Enemies* enemy = ahead(1)) enemy->PrefetchState();
+}
+
+void EnemyManager::Renumber(size_t from) {
+    for (size_t slot = from; slot < updateOrder.size(); ++slot)
+        if (updateOrder[slot]) updateOrder[slot]->SetUpdateSlot(uint32_t(slot));
+}
+
 Enemies* EnemyManager::FindEnemy(grm::Handle handle) const {
     grm::Entity* entity = world.FindEntity(handle);
     return entity && entity->GetType() == EntityType_Enemy ? static_cast<Enemies*>(entity) : nullptr;
@@ -182,6 +193,8 @@ Enemies* EnemyManager::FindEnemy(grm::Handle handle) const {
 const Enemies* EnemyManager::Registered(const Enemies& enemy) const {
     return enemy.GetManager() == this ? &enemy : nullptr;
 }
+
+Enemies* EnemyManager::Registered(Enemies& enemy) const { return enemy.GetManager() == this ? &enemy : nullptr; }
 
 void EnemyManager::RebuildGroups() {
     groups.clear();
@@ -196,6 +209,9 @@ void EnemyManager::RebuildGroups() {
         live.push_back(enemy);
         return false;
     });
+    updateOrder.clear();
+    for (Enemies* enemy : live) updateOrder.push_back(Registered(*enemy));
+    Renumber(0);
     nextGroupId = 0;
 
     const NeighbourBuckets buckets(live);
@@ -277,18 +293,26 @@ void EnemyManager::SpawnReinforcement() {
     enemy->SetReinforcement(true);
     enemy->SetTarget(player);
     SetUp(*enemy, EnemyKind::Reinforcement);
+    updateOrder.push_back(Registered(*enemy));
+    Renumber(updateOrder.size() - 1);
 }
 
 void EnemyManager::RemoveEnemy(grm::Handle enemy, int32_t groupId) {
-    if (!RemoveByUid(enemies, enemy))
+    if (const auto listed = FindByUid(enemies, enemy); listed != enemies.end()) {
+        const size_t slot = size_t(listed - enemies.begin());
+        updateOrder.erase(updateOrder.begin() + std::ptrdiff_t(slot));
+        enemies.erase(listed);
+        Renumber(slot);
+    } else {
         grm::Log(grm::LogError, "No enemy removed from the enemy manager enemyhandle list");
+    }
     if (groupId == -1) return;
     if (groupId < 0 || size_t(groupId) >= groups.size()) {
         grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
         return;
     }
     std::vector<grm::Handle>& group = groups[size_t(groupId)];
-    const auto found = std::find_if(group.begin(), group.end(), [&](grm::Handle h) { return h.uid == enemy.uid; });
+    const auto found = FindByUid(group, enemy);
     if (found == group.end()) {
         grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
         return;

@@ -34,6 +34,8 @@ public:
     // A group holds at most this many enemies, so a crowd forms many small
     // groups instead of one chain (the group forces walk the group).
     static constexpr size_t MaxGroupSize = 8;
+    // PrefetchAhead: enemies between its stages.
+    static constexpr size_t PrefetchStageLength = 2;
     static constexpr int32_t DefaultMaxReinforcements = 5;
     static constexpr float DefaultSpawnDistance = 200.0f; // world units behind the player
     static constexpr float DefaultSpawnChance = 10.0f;    // percent per SpawnInterval
@@ -84,6 +86,14 @@ public:
     // The same for an enemy at hand (its own update), without looking it up.
     GroupForces Forces(int32_t groupId, const Enemies& self) const;
 
+    // Enemies update in the order of the manager's list (the level's order,
+    // then reinforcements), which is the world's order: the update of the
+    // enemy at slot starts loading, in stages a few enemies apart, what the
+    // updates of the next ones will read first (the object, its machine, the
+    // machine's current state), each stage reading only what the one before
+    // loaded. Only a hint: it changes no result.
+    void PrefetchAhead(uint32_t slot) const;
+
     const std::vector<grm::Handle>& GetEnemies() const { return enemies; }
     const std::vector<std::vector<grm::Handle>>& GetGroups() const { return groups; }
     int32_t GetReinforcementCount() const { return reinforcementCount; }
@@ -97,8 +107,11 @@ private:
     void SetUp(Enemies& enemy, EnemyKind kind);
     grm::Handle CreateWeapon(EnemyWeapon kind, const Enemies& owner);
     Enemies* FindEnemy(grm::Handle handle) const;
+    // Tells the enemies of updateOrder from slot on where they stand in it.
+    void Renumber(size_t from);
     // The entry of groupEnemies for a member.
     const Enemies* Registered(const Enemies& enemy) const;
+    Enemies* Registered(Enemies& enemy) const;
     // Calls visit(mate) for every other live member of the group; returns
     // how many there were. None when the group has at most one member.
     template <class Visit>
@@ -109,6 +122,9 @@ private:
     int32_t maxReinforcements = DefaultMaxReinforcements;
     int32_t reinforcementCount = 0;
     std::vector<grm::Handle> enemies; // level enemies first
+    // Beside enemies: the member when it unregisters from this manager when
+    // destroyed (as for groupEnemies), else nullptr.
+    std::vector<Enemies*> updateOrder;
     std::vector<std::vector<grm::Handle>> groups;
     // Beside each group's handles: the member itself when it unregisters
     // from this manager when destroyed (so the pointer lives as long as the

@@ -187,6 +187,42 @@ TEST(EnemyManager, AnEnemyOfNoKnownKindGroupsAndLeavesItsGroupWhenDestroyed) {
     EXPECT_EQ(enemies.Cohesion(0, known), glm::vec2(0.0f));
 }
 
+TEST(EnemyManager, EveryEnemyItSetUpKnowsItsPlaceInTheOrderOfUpdates) {
+    EnemyLevel level;
+    level.SpawnPlayer({900.0f, 900.0f});
+    const grm::Handle a = level.SpawnEnemy("EnemyNoWander", {100.0f, 100.0f});
+    const grm::Handle stranger = level.SpawnEnemy("Stranger", {300.0f, 100.0f});
+    const grm::Handle b = level.SpawnEnemy("EnemyNoWander", {500.0f, 100.0f});
+    const grm::Handle c = level.SpawnEnemy("EnemyNoWander", {700.0f, 100.0f});
+    EnemyManager& enemies = level.Manage({a, stranger, b, c});
+    auto expectPlaces = [&](const char* after) {
+        const std::vector<grm::Handle>& listed = enemies.GetEnemies();
+        for (size_t slot = 0; slot < listed.size(); ++slot)
+            if (const Enemies* enemy = level.EnemyAt(listed[slot]); enemy && enemy->GetManager() == &enemies) {
+                EXPECT_EQ(enemy->GetUpdateSlot(), slot) << enemy->GetName() << " after " << after;
+            }
+    };
+    expectPlaces("setting up");
+    EXPECT_EQ(level.Enemy(c).GetUpdateSlot(), 3u);
+
+    level.world.DeleteEntity(b);
+    level.world.DeleteEntity(stranger); // not set up: listed until the next regrouping
+    level.Frames(1);
+    expectPlaces("a kill");
+    EXPECT_EQ(level.Enemy(c).GetUpdateSlot(), 2u);
+
+    enemies.ConfigureSpawning(true, 200.0f, 100.0f, 1, 0.1f);
+    enemies.SpawnReinforcement();
+    ASSERT_EQ(enemies.GetEnemies().size(), 4u);
+    expectPlaces("a reinforcement");
+
+    enemies.RebuildGroups();
+    EXPECT_EQ(enemies.GetEnemies().size(), 3u) << "the stranger's handle is gone";
+    expectPlaces("regrouping");
+    EXPECT_EQ(level.Enemy(c).GetUpdateSlot(), 1u);
+    level.Frames(5); // the enemies update, warming the caches for those listed after them
+}
+
 TEST(EnemyManager, GroupForcesPushApartAndPullTogether) {
     EnemyLevel level;
     level.SpawnPlayer({900.0f, 900.0f});
