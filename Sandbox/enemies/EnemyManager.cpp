@@ -180,11 +180,6 @@ void EnemyManager::PrefetchAhead(uint32_t slot) const {
     if (const Enemies* enemy = ahead(1)) enemy->PrefetchState();
 }
 
-void EnemyManager::Renumber(size_t from) {
-    for (size_t slot = from; slot < updateOrder.size(); ++slot)
-        if (updateOrder[slot]) updateOrder[slot]->SetUpdateSlot(uint32_t(slot));
-}
-
 Enemies* EnemyManager::FindEnemy(grm::Handle handle) const {
     grm::Entity* entity = world.FindEntity(handle);
     return entity && entity->GetType() == EntityType_Enemy ? static_cast<Enemies*>(entity) : nullptr;
@@ -210,8 +205,10 @@ void EnemyManager::RebuildGroups() {
         return false;
     });
     updateOrder.clear();
-    for (Enemies* enemy : live) updateOrder.push_back(Registered(*enemy));
-    Renumber(0);
+    for (Enemies* enemy : live) {
+        enemy->SetUpdateSlot(uint32_t(updateOrder.size()));
+        updateOrder.push_back(Registered(*enemy));
+    }
     nextGroupId = 0;
 
     const NeighbourBuckets buckets(live);
@@ -294,15 +291,15 @@ void EnemyManager::SpawnReinforcement() {
     enemy->SetTarget(player);
     SetUp(*enemy, EnemyKind::Reinforcement);
     updateOrder.push_back(Registered(*enemy));
-    Renumber(updateOrder.size() - 1);
+    enemy->SetUpdateSlot(uint32_t(updateOrder.size() - 1));
 }
 
 void EnemyManager::RemoveEnemy(grm::Handle enemy, int32_t groupId) {
     if (const auto listed = FindByUid(enemies, enemy); listed != enemies.end()) {
-        const size_t slot = size_t(listed - enemies.begin());
-        updateOrder.erase(updateOrder.begin() + std::ptrdiff_t(slot));
+        // The enemies after it keep their places, one too far on, until the
+        // next regrouping: telling each would touch every one of them.
+        updateOrder.erase(updateOrder.begin() + (listed - enemies.begin()));
         enemies.erase(listed);
-        Renumber(slot);
     } else {
         grm::Log(grm::LogError, "No enemy removed from the enemy manager enemyhandle list");
     }

@@ -91,7 +91,9 @@ public:
     // enemy at slot starts loading, in stages a few enemies apart, what the
     // updates of the next ones will read first (the object, its machine, the
     // machine's current state), each stage reading only what the one before
-    // loaded. Only a hint: it changes no result.
+    // loaded. Only a hint: it changes no result. An enemy's slot is set when
+    // it joins and at every regrouping (a removal leaves the later ones a
+    // place too far on until then).
     void PrefetchAhead(uint32_t slot) const;
 
     const std::vector<grm::Handle>& GetEnemies() const { return enemies; }
@@ -107,8 +109,6 @@ private:
     void SetUp(Enemies& enemy, EnemyKind kind);
     grm::Handle CreateWeapon(EnemyWeapon kind, const Enemies& owner);
     Enemies* FindEnemy(grm::Handle handle) const;
-    // Tells the enemies of updateOrder from slot on where they stand in it.
-    void Renumber(size_t from);
     // The entry of groupEnemies for a member.
     const Enemies* Registered(const Enemies& enemy) const;
     Enemies* Registered(Enemies& enemy) const;
