@@ -1,5 +1,7 @@
 #include "ai/Steering.h"
 
+#include "EntityTypes.h"
+
 #include "Core/Maths.h"
 #include "World/World.h"
 
@@ -7,8 +9,6 @@
 #include <cmath>
 
 namespace {
-// The entity type of walls.
-constexpr int32_t kWallType = 8;
 // The side feelers' turn from the heading, radians.
 constexpr float kSideFeelerAngle = 0.78539816f;
 
@@ -41,7 +41,7 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
     const grm::PhysicsWorld& physics = world.GetPhysicsWorld();
     // While wallSeen is false, a feeler whose walk meets no wall cell changes
     // nothing, whatever else it meets: it is not cast.
-    const grm::StaticCellIndex* walls = wallSeen ? nullptr : world.GetStaticIndex(kWallType);
+    const grm::StaticCellIndex* walls = wallSeen ? nullptr : world.GetStaticIndex(EntityType_Wall);
     // Most enemies have no wall anywhere near: one look for all three feelers.
     if (walls && !walls->AnyNear(centre, FeelerReach(feelers, float(physics.GetCellSize())))) return glm::vec2(0.0f);
 
@@ -63,7 +63,7 @@ glm::vec2 WallAvoidance(const grm::World& world, glm::vec2 centre, glm::vec2 vel
 
         // A mate, a pick-up or a bullet in front of a feeler: the next feeler may still find a wall.
         const grm::Entity* entity = world.GetEntity(hit);
-        if (!entity || entity->GetType() != kWallType) continue;
+        if (!entity || entity->GetType() != EntityType_Wall) continue;
         const grm::PhysicsObject* wall = physics.GetPhysicsObject(entity->GetPhysicsHandle());
         float t = 0.0f;
         glm::vec2 normal(0.0f);

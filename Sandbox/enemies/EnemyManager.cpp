@@ -23,9 +23,16 @@ namespace {
 constexpr const char* kAxeModel = "models/DungeonKit/axeDouble_common.gltf.glb";
 constexpr const char* kStaffModel = "models/DungeonKit/staff_common.gltf.glb";
 
-// Where handles lists an entity (by UID), or handles.end().
-std::vector<grm::Handle>::iterator FindByUid(std::vector<grm::Handle>& handles, grm::Handle handle) {
-    return std::find_if(handles.begin(), handles.end(), [&](grm::Handle h) { return h.uid == handle.uid; });
+// Removes the entry with the handle's UID, and the entry at the same place
+// of the list kept beside it, keeping the order of the rest.
+template <class T>
+bool RemoveByUid(std::vector<grm::Handle>& handles, std::vector<T>& beside, grm::Handle handle) {
+    const auto found =
+        std::find_if(handles.begin(), handles.end(), [&](grm::Handle h) { return h.uid == handle.uid; });
+    if (found == handles.end()) return false;
+    beside.erase(beside.begin() + (found - handles.begin()));
+    handles.erase(found);
+    return true;
 }
 // The enemies filed by position in square buckets at least as wide as the
 // largest grouping reach, so an enemy's possible partners lie in the 3 x 3
@@ -295,28 +302,14 @@ void EnemyManager::SpawnReinforcement() {
 }
 
 void EnemyManager::RemoveEnemy(grm::Handle enemy, int32_t groupId) {
-    if (const auto listed = FindByUid(enemies, enemy); listed != enemies.end()) {
-        // The enemies after it keep their places, one too far on, until the
-        // next regrouping: telling each would touch every one of them.
-        updateOrder.erase(updateOrder.begin() + (listed - enemies.begin()));
-        enemies.erase(listed);
-    } else {
+    // The enemies after it keep their update places, one too far on, until
+    // the next regrouping: telling each would touch every one of them.
+    if (!RemoveByUid(enemies, updateOrder, enemy))
         grm::Log(grm::LogError, "No enemy removed from the enemy manager enemyhandle list");
-    }
     if (groupId == -1) return;
-    if (groupId < 0 || size_t(groupId) >= groups.size()) {
+    if (groupId < 0 || size_t(groupId) >= groups.size() ||
+        !RemoveByUid(groups[size_t(groupId)], groupEnemies[size_t(groupId)], enemy))
         grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
-        return;
-    }
-    std::vector<grm::Handle>& group = groups[size_t(groupId)];
-    const auto found = FindByUid(group, enemy);
-    if (found == group.end()) {
-        grm::Log(grm::LogError, "No enemy removed from the enemy manager neighbourlist");
-        return;
-    }
-    std::vector<const Enemies*>& members = groupEnemies[size_t(groupId)];
-    members.erase(members.begin() + (found - group.begin()));
-    group.erase(found);
 }
 
 template <class Visit>

@@ -169,6 +169,16 @@ void PhysicsWorld::WalkCells(const Ray2D& ray, float maxDistance, Visit&& visit,
 
 // The walks test the boxes as the cells hold them, the same corners the
 // objects hold, and take the entities of the boxes hit from the records.
+template <class Prepared, class Hit>
+void PhysicsWorld::ForEachHit(const CellEntries& cell, const Prepared& ray, Hit&& hit) const {
+    for (uint32_t k = 0; k < cell.size; ++k) {
+        const uint32_t index = EntryAt(cell, k);
+        const FiledExtent& box = m_boxes[index];
+        float t = 0.0f;
+        if (BoxHit(box.min, box.max, ray, t) && t > 0.0f) hit(index, t);
+    }
+}
+
 Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) const {
     Handle result;
     if (!IsUsable(ray)) return result;
@@ -177,17 +187,13 @@ Handle PhysicsWorld::Raycast(const Ray2D& ray, float maxDistance, float& t) cons
         bool found = false;
         float nearest = 0.0f;
         uint32_t nearestObject = 0;
-        for (uint32_t k = 0; k < cell.size; ++k) {
-            const uint32_t index = EntryAt(cell, k);
-            const FiledExtent& box = m_boxes[index];
-            float hit = 0.0f;
-            if (!BoxHit(box.min, box.max, prepared, hit) || !(hit > 0.0f)) continue;
+        ForEachHit(cell, prepared, [&](uint32_t index, float hit) {
             if (!found || hit < nearest) { // the earlier-filed object wins a tie
                 found = true;
                 nearest = hit;
                 nearestObject = index;
             }
-        }
+        });
         if (found) {
             t = nearest;
             result = m_boxes[nearestObject].entity;
@@ -202,12 +208,7 @@ std::vector<Handle> PhysicsWorld::RaycastAll(const Ray2D& ray, float maxDistance
     if (!IsUsable(ray)) return hits;
     const PreparedRay prepared(ray);
     WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
-        for (uint32_t k = 0; k < cell.size; ++k) {
-            const uint32_t index = EntryAt(cell, k);
-            const FiledExtent& box = m_boxes[index];
-            float hit = 0.0f;
-            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) hits.push_back(m_boxes[index].entity);
-        }
+        ForEachHit(cell, prepared, [&](uint32_t index, float) { hits.push_back(m_boxes[index].entity); });
         return false;
     });
     return hits;
@@ -220,12 +221,7 @@ bool PhysicsWorld::RaycastCells(const Ray2D& ray, float maxDistance,
     bool ended = false;
     WalkRay(ray, maxDistance, [&](const CellEntries& cell) {
         m_cellHits.clear();
-        for (uint32_t k = 0; k < cell.size; ++k) {
-            const uint32_t index = EntryAt(cell, k);
-            const FiledExtent& box = m_boxes[index];
-            float hit = 0.0f;
-            if (BoxHit(box.min, box.max, prepared, hit) && hit > 0.0f) m_cellHits.push_back({m_boxes[index].entity, hit});
-        }
+        ForEachHit(cell, prepared, [&](uint32_t index, float hit) { m_cellHits.push_back({m_boxes[index].entity, hit}); });
         ended = !m_cellHits.empty() && visit(m_cellHits);
         return ended;
     });

@@ -231,6 +231,10 @@ private:
     void NextListStamp();
     template <class Visit>
     void WalkRay(const Ray2D& ray, float maxDistance, Visit&& visit) const;
+    // Calls hit(index, t) for each box filed in the cell that the prepared
+    // ray hits in front of its origin, in filing order (the ray queries).
+    template <class Prepared, class Hit>
+    void ForEachHit(const CellEntries& cell, const Prepared& ray, Hit&& hit) const;
     // admit(xMin, yMin, xMax, yMax) is told the cells the walk keeps within
     // (inclusive) before it starts; false skips the walk.
     template <class Visit, class Admit>

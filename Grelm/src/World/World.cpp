@@ -75,7 +75,7 @@ TimerManager& World::GetTimerManager() const {
 void World::IndexStaticType(int32_t type, uint32_t nearReach) {
     GRM_ASSERT(m_physics, "World::Init has run");
     if (m_staticType == type && m_staticIndex && nearReach <= m_staticIndex->GetNearReach()) return;
-    for (uint32_t i = 0; i < m_entities.Size(); ++i) m_entities[i].m_indexed = false;
+    ForgetIndexed();
     m_staticNearReach = m_staticType == type ? std::max(m_staticNearReach, nearReach) : nearReach;
     m_staticType = type;
     m_staticIndex = BlankStaticIndex(*m_physics, m_staticNearReach);
@@ -105,6 +105,10 @@ void World::StaticTypeMoves(const Entity& entity) {
     // A moving box would leave its cells behind: the index can no longer be
     // trusted, and queries go back to walking the grid.
     m_staticIndex.reset();
+    ForgetIndexed();
+}
+
+void World::ForgetIndexed() {
     for (uint32_t i = 0; i < m_entities.Size(); ++i) m_entities[i].m_indexed = false;
 }
 

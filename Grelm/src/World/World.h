@@ -132,6 +132,8 @@ private:
     bool Unindex(Entity& entity);
     // An entity of the indexed type was given a velocity.
     void StaticTypeMoves(const Entity& entity);
+    // Marks every entity as filed in no static index.
+    void ForgetIndexed();
 
     // Whether a spawn of info under rule may go ahead (logs a refusal).
     bool AcceptsSpawn(const SpawnInfo& info, int rule) const;
