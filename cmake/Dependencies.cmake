@@ -22,6 +22,23 @@ add_library(grelm_imgui INTERFACE)
 target_include_directories(grelm_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends)
 target_link_libraries(grelm_imgui INTERFACE ${IMGUI_LIBRARY} grelm_stb SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
 
+# The same OpenGL3 renderer binding compiled for OpenGL ES 3 (what the web
+# build uses), for the renderer's ES path on the desktop: from the binding's
+# source that libimgui-dev ships, through libepoxy (whose header stands in
+# for GLES3/gl3.h, cmake/ImGuiEsGl.h), its functions renamed
+# ImGui_ImplOpenGL3ES_* so both bindings link into one program
+# (Graphics/Gfx/ImGuiEsBinding.h).
+set(IMGUI_BACKEND_SOURCES /usr/share/doc/libimgui-dev/examples/backends)
+add_library(grelm_imgui_es STATIC ${IMGUI_BACKEND_SOURCES}/imgui_impl_opengl3.cpp)
+target_compile_options(grelm_imgui_es PRIVATE -include ${CMAKE_CURRENT_LIST_DIR}/ImGuiEsGl.h -w)
+set(IMGUI_ES_RENAMES "")
+foreach(name Data Init Shutdown NewFrame RenderDrawData CreateFontsTexture DestroyFontsTexture CreateDeviceObjects
+             DestroyDeviceObjects GetBackendData SetupRenderState)
+  list(APPEND IMGUI_ES_RENAMES ImGui_ImplOpenGL3_${name}=ImGui_ImplOpenGL3ES_${name})
+endforeach()
+target_compile_definitions(grelm_imgui_es PRIVATE IMGUI_IMPL_OPENGL_ES3 __gles2_gl3_h_ ${IMGUI_ES_RENAMES})
+target_link_libraries(grelm_imgui_es PUBLIC grelm_imgui)
+
 if(GRELM_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "Core/Log.h"
+#include "Graphics/Gfx/GLApi.h"
 
 #include <filesystem>
 
@@ -31,7 +32,8 @@ int LogCapture::Count(int severity, const std::string& message) const {
 std::string OutputPath(const std::string& name) {
     std::filesystem::path dir(GRELM_TEST_OUTPUT_DIR);
     std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    // What the OpenGL ES path draws sits beside the desktop path's, to be compared.
+    return (dir / (grm::gfx::UsingES() ? "gles-" + name : name)).string();
 }
 
 std::string FixturePath(const std::string& name) { return (std::filesystem::path(GRELM_FIXTURES_DIR) / name).string(); }

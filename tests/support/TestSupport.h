@@ -25,7 +25,8 @@ private:
     std::vector<std::pair<int, std::string>> m_messages;
 };
 
-// A path inside the build's test-output folder (created on demand).
+// A path inside the build's test-output folder (created on demand); the
+// name gets the prefix "gles-" while an OpenGL ES context is current.
 std::string OutputPath(const std::string& name);
 // A path inside tests/fixtures.
 std::string FixturePath(const std::string& name);

@@ -117,7 +117,9 @@ GLRenderer::GLRenderer(Window& window,
     glSamplerParameteri(m_sampler.Get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(m_sampler.Get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
     glSamplerParameteri(m_sampler.Get(), GL_TEXTURE_WRAP_R, GL_REPEAT);
-    glSamplerParameterf(m_sampler.Get(), GL_TEXTURE_LOD_BIAS, 0.0f);
+#if !GRM_GL_ES_ONLY
+    if (!m_device->IsES()) glSamplerParameterf(m_sampler.Get(), GL_TEXTURE_LOD_BIAS, 0.0f); // not on ES: 0 there
+#endif
     glSamplerParameterf(m_sampler.Get(), GL_TEXTURE_MIN_LOD, 0.0f);
     glSamplerParameterf(m_sampler.Get(), GL_TEXTURE_MAX_LOD, 3.402823466e+38f);
 
@@ -174,7 +176,8 @@ void GLRenderer::SetQuality(const RenderQuality& quality) {
 }
 
 const gfx::PipelineState& GLRenderer::PresentPipeline() {
-    const bool single = m_target->Samples() == 1;
+    // ES reads the resolved image, a single-sample texture.
+    const bool single = m_target->Color().Samples() == 1;
     std::unique_ptr<gfx::PipelineState>& pipeline = single ? m_presentSingle : m_presentMultisample;
     if (!pipeline) {
         auto present = std::make_shared<const gfx::Program>(
@@ -363,7 +366,13 @@ void GLRenderer::DrawScene(const ResourceTables& tables) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(ClearColor.r, ClearColor.g, ClearColor.b, ClearColor.a);
-    glClearDepth(1.0);
+    if (m_device->IsES()) {
+        glClearDepthf(1.0f);
+    } else {
+#if !GRM_GL_ES_ONLY
+        glClearDepth(1.0);
+#endif
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     MarkPass(&RenderBackend::PassTimes::clear);
 
@@ -395,12 +404,16 @@ void GLRenderer::DrawScene(const ResourceTables& tables) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
         }
-        if (geometry.VertexArray() != boundVertexArray) {
-            glBindVertexArray(geometry.VertexArray());
-            boundVertexArray = geometry.VertexArray();
+        // ES has no polygon mode: a wireframe draws the mesh's edge lines.
+        const bool edges = m_device->IsES() && pipeline->Fill() == gfx::FillMode::Wireframe;
+        const GLuint vertexArray = edges ? geometry.EdgeVertexArray() : geometry.VertexArray();
+        if (vertexArray != boundVertexArray) {
+            glBindVertexArray(vertexArray);
+            boundVertexArray = vertexArray;
         }
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(geometry.IndexCount()), GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(batch.count));
+        glDrawElementsInstanced(edges ? GL_LINES : GL_TRIANGLES,
+                                static_cast<GLsizei>(edges ? geometry.EdgeIndexCount() : geometry.IndexCount()),
+                                GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
         ++m_sceneDrawCalls;
     }
     glBindVertexArray(0);
@@ -416,6 +429,7 @@ void GLRenderer::Present() {
     // The pass writes the window, or below 100 % the scene-sized image.
     const GLsizei outputWidth = m_scaledImage ? static_cast<GLsizei>(m_scaledImage->Width()) : drawableWidth;
     const GLsizei outputHeight = m_scaledImage ? static_cast<GLsizei>(m_scaledImage->Height()) : drawableHeight;
+    m_target->Resolve(); // ES: the samples averaged into one image first
     glBindFramebuffer(GL_FRAMEBUFFER, m_scaledImage ? m_scaledImage->Framebuffer() : 0);
     glViewport(0, 0, outputWidth, outputHeight);
     const gfx::PipelineState& present = PresentPipeline();
@@ -423,7 +437,7 @@ void GLRenderer::Present() {
     const GLuint program = present.GetProgram().Name();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(m_target->Color().Target(), m_target->Color().Name());
-    glUniform1i(glGetUniformLocation(program, "sampleCount"), static_cast<GLint>(m_target->Samples()));
+    glUniform1i(glGetUniformLocation(program, "sampleCount"), static_cast<GLint>(m_target->Color().Samples()));
     glUniform2i(glGetUniformLocation(program, "outputSize"), outputWidth, outputHeight);
     glBindVertexArray(m_emptyVertexArray.Get());
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -24,6 +24,11 @@
 // black and add exactly nothing. The picture is the same as with the loops
 // over the counts (the reference path, and the path on hardware drivers).
 //
+// OpenGL ES 3 (WebGL 2; gfx/GLApi.h): the scene's samples are averaged by a
+// blit before the present pass (no multisample textures there), so the tone
+// curve applies to each pixel's average rather than to each sample; depth is
+// remapped in the vertex shader; wireframe draws edge lines.
+//
 // Uniform binding points (the mesh programs' layout):
 //   0 Instances (up to MaxInstancesPerDraw x 240 bytes, per draw)
 //   2 LightCounts (16 bytes)           3 PointLights (128 x 32 bytes)

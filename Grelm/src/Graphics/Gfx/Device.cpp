@@ -10,8 +10,8 @@
 namespace grm::gfx {
 
 namespace {
-SDL_GLContext TryCreate(SDL_Window* window, int major, int minor) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+SDL_GLContext TryCreate(SDL_Window* window, int profile, int major, int minor) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
     return SDL_GL_CreateContext(window);
@@ -23,29 +23,57 @@ GLint GetInteger(GLenum name) {
     return value;
 }
 
+// The last of 1, 2, 4, ... up to maxSamples that is not over `largest`.
+uint32_t PowerOfTwoUpTo(GLint largest, uint32_t maxSamples) {
+    uint32_t best = 1;
+    for (uint32_t samples = 2; samples <= maxSamples; samples *= 2) {
+        if (static_cast<GLint>(samples) > largest) break;
+        best = samples;
+    }
+    return best;
+}
+
+#if !GRM_GL_ES_ONLY
 bool IsDepthFormat(GLenum format) {
     return format == GL_DEPTH_COMPONENT32F || format == GL_DEPTH_COMPONENT24 || format == GL_DEPTH_COMPONENT16 ||
            format == GL_DEPTH24_STENCIL8 || format == GL_DEPTH32F_STENCIL8;
 }
+#endif
 } // namespace
 
-Device::Device(SDL_Window* window) : m_window(window) {
-    SDL_GLContext context = TryCreate(window, 4, 5);
-    if (!context) context = TryCreate(window, 3, 3);
-    if (!context) throw std::runtime_error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+Device::Device(SDL_Window* window) : m_window(window), m_es(RequestedGLApi() == GLApi::ES3) {
+    SDL_GLContext context = nullptr;
+    if (m_es) {
+        context = TryCreate(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+        if (!context) throw std::runtime_error(std::string("Cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+    } else {
+        context = TryCreate(window, SDL_GL_CONTEXT_PROFILE_CORE, 4, 5);
+        if (!context) context = TryCreate(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+        if (!context) throw std::runtime_error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    }
     m_context = context;
     if (SDL_GL_MakeCurrent(window, context) != 0) {
         SDL_GL_DeleteContext(context);
         throw std::runtime_error(std::string("Cannot make the OpenGL context current: ") + SDL_GetError());
     }
-    m_major = epoxy_gl_version() / 10;
-    m_minor = epoxy_gl_version() % 10;
+    SetUsingES(m_es);
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     m_adapter = renderer ? renderer : "unknown";
-
-    InstallDebugMessages();
-    m_clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
-    if (m_clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+#if !GRM_GL_ES_ONLY
+    if (!m_es) {
+        m_major = epoxy_gl_version() / 10;
+        m_minor = epoxy_gl_version() % 10;
+        InstallDebugMessages();
+        m_clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+        if (m_clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    }
+#endif
+    if (m_es) {
+        // What WebGL 2 offers: no debug output and no clip control, even where
+        // this ES driver has them, so the path tested here is the browser's.
+        m_major = GetInteger(GL_MAJOR_VERSION);
+        m_minor = GetInteger(GL_MINOR_VERSION);
+    }
     m_maxTextureSize = GetInteger(GL_MAX_TEXTURE_SIZE);
     m_uniformAlignment = static_cast<uint32_t>(std::max<GLint>(1, GetInteger(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT)));
     CheckGL("setting up the OpenGL context");
@@ -58,7 +86,18 @@ Device::~Device() {
 uint32_t Device::BestSampleCount(GLenum format, uint32_t maxSamples) const {
     // Largest count the driver offers for this format. Asking for fewer is
     // allowed (the driver may round up); the texture reports what it got.
+    if (m_es) {
+        // ES 3.0 has multisampled renderbuffers only, and lists their counts.
+        GLint counts = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+        GLint values[32] = {};
+        if (counts > 0) glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, std::min<GLint>(counts, 32), values);
+        const GLint largest = counts > 0 ? std::min(values[0], GetInteger(GL_MAX_SAMPLES)) : 0; // largest first
+        CheckGL("querying multisample support");
+        return PowerOfTwoUpTo(largest, maxSamples);
+    }
     GLint largest = 0;
+#if !GRM_GL_ES_ONLY
     if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
         GLint counts = 0;
         glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, format, GL_NUM_SAMPLE_COUNTS, 1, &counts);
@@ -71,14 +110,9 @@ uint32_t Device::BestSampleCount(GLenum format, uint32_t maxSamples) const {
     GLint limit = std::min(GetInteger(GL_MAX_SAMPLES),
                            GetInteger(IsDepthFormat(format) ? GL_MAX_DEPTH_TEXTURE_SAMPLES : GL_MAX_COLOR_TEXTURE_SAMPLES));
     largest = largest > 0 ? std::min(largest, limit) : limit;
-
-    uint32_t best = 1;
-    for (uint32_t samples = 2; samples <= maxSamples; samples *= 2) {
-        if (static_cast<GLint>(samples) > largest) break;
-        best = samples;
-    }
+#endif
     CheckGL("querying multisample support");
-    return best;
+    return PowerOfTwoUpTo(largest, maxSamples);
 }
 
 } // namespace grm::gfx

@@ -13,13 +13,16 @@ std::string& LastDriverMessage() {
     return message;
 }
 
+#if !GRM_GL_ES_ONLY
 void GLAPIENTRY OnDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei length, const GLchar* text,
                                const void*) {
     if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
     LastDriverMessage().assign(text, length >= 0 ? static_cast<size_t>(length) : std::char_traits<char>::length(text));
 }
 
-bool HasDebug() { return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"); }
+// Debug output and labels: desktop contexts only (WebGL 2 has neither).
+bool HasDebug() { return !UsingES() && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug")); }
+#endif
 
 } // namespace
 
@@ -30,8 +33,10 @@ const char* GLErrorName(GLenum error) {
     case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
     case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
     case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+#if !GRM_GL_ES_ONLY
     case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
     case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
+#endif
     default: return "unknown GL error";
     }
 }
@@ -53,14 +58,18 @@ void CheckGL(const std::string& what) {
 }
 
 void InstallDebugMessages() {
+#if !GRM_GL_ES_ONLY
     if (!HasDebug()) return;
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glDebugMessageCallback(OnDebugMessage, nullptr);
+#endif
 }
 
-void Label(GLenum identifier, GLuint name, const char* label) {
+void Label([[maybe_unused]] GLenum identifier, [[maybe_unused]] GLuint name, [[maybe_unused]] const char* label) {
+#if !GRM_GL_ES_ONLY
     if (HasDebug()) glObjectLabel(identifier, name, -1, label);
+#endif
 }
 
 } // namespace grm::gfx

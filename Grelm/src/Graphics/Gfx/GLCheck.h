@@ -5,7 +5,7 @@
 // KHR_debug, the driver's own message:
 //   "OpenGL error GL_OUT_OF_MEMORY (0x0505) creating texture "Color Render
 //    Target": <driver text>"
-#include <epoxy/gl.h>
+#include "Graphics/Gfx/GLApi.h"
 
 #include <string>
 

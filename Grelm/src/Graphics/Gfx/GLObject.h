@@ -3,13 +3,13 @@
 // glDelete* call when destroyed. Move-only. The context must be current when
 // the object is destroyed (the backend releases everything before the
 // window's context goes).
-#include <epoxy/gl.h>
+#include "Graphics/Gfx/GLApi.h"
 
 #include <utility>
 
 namespace grm::gfx {
 
-enum class GLKind { Texture, Buffer, VertexArray, Framebuffer, Sampler, Program, Shader };
+enum class GLKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Sampler, Program, Shader };
 
 template <GLKind Kind>
 class GLObject {
@@ -37,6 +37,7 @@ public:
         if constexpr (Kind == GLKind::Buffer) glDeleteBuffers(1, &m_name);
         if constexpr (Kind == GLKind::VertexArray) glDeleteVertexArrays(1, &m_name);
         if constexpr (Kind == GLKind::Framebuffer) glDeleteFramebuffers(1, &m_name);
+        if constexpr (Kind == GLKind::Renderbuffer) glDeleteRenderbuffers(1, &m_name);
         if constexpr (Kind == GLKind::Sampler) glDeleteSamplers(1, &m_name);
         if constexpr (Kind == GLKind::Program) glDeleteProgram(m_name);
         if constexpr (Kind == GLKind::Shader) glDeleteShader(m_name);
@@ -52,6 +53,7 @@ inline GLObject<GLKind::Texture> MakeTexture() { GLuint n = 0; glGenTextures(1, 
 inline GLObject<GLKind::Buffer> MakeBuffer() { GLuint n = 0; glGenBuffers(1, &n); return GLObject<GLKind::Buffer>(n); }
 inline GLObject<GLKind::VertexArray> MakeVertexArray() { GLuint n = 0; glGenVertexArrays(1, &n); return GLObject<GLKind::VertexArray>(n); }
 inline GLObject<GLKind::Framebuffer> MakeFramebuffer() { GLuint n = 0; glGenFramebuffers(1, &n); return GLObject<GLKind::Framebuffer>(n); }
+inline GLObject<GLKind::Renderbuffer> MakeRenderbuffer() { GLuint n = 0; glGenRenderbuffers(1, &n); return GLObject<GLKind::Renderbuffer>(n); }
 inline GLObject<GLKind::Sampler> MakeSampler() { GLuint n = 0; glGenSamplers(1, &n); return GLObject<GLKind::Sampler>(n); }
 
 } // namespace grm::gfx

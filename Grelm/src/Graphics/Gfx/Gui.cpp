@@ -1,6 +1,8 @@
 #include "Graphics/Gfx/Gui.h"
 
 #include "Core/Log.h"
+#include "Graphics/Gfx/GLApi.h"
+#include "Graphics/Gfx/ImGuiEsBinding.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -12,8 +14,35 @@
 #include <stdexcept>
 
 namespace grm::gfx {
+namespace {
 
-Gui::Gui(SDL_Window* window, void* glContext) : m_bound(true) {
+// The renderer binding for the context's API: the desktop one, or the one
+// built for OpenGL ES 3 (the only one in the web build).
+struct RendererBinding {
+    bool (*init)(const char*);
+    void (*shutdown)();
+    void (*newFrame)();
+    void (*renderDrawData)(ImDrawData*);
+    const char* glslVersion;
+};
+
+RendererBinding BindingFor([[maybe_unused]] bool es) {
+#if GRM_GL_ES_ONLY
+    return {ImGui_ImplOpenGL3_Init, ImGui_ImplOpenGL3_Shutdown, ImGui_ImplOpenGL3_NewFrame,
+            ImGui_ImplOpenGL3_RenderDrawData, "#version 300 es"};
+#else
+    if (es) {
+        return {ImGui_ImplOpenGL3ES_Init, ImGui_ImplOpenGL3ES_Shutdown, ImGui_ImplOpenGL3ES_NewFrame,
+                ImGui_ImplOpenGL3ES_RenderDrawData, "#version 300 es"};
+    }
+    return {ImGui_ImplOpenGL3_Init, ImGui_ImplOpenGL3_Shutdown, ImGui_ImplOpenGL3_NewFrame,
+            ImGui_ImplOpenGL3_RenderDrawData, "#version 330"};
+#endif
+}
+
+} // namespace
+
+Gui::Gui(SDL_Window* window, void* glContext) : m_bound(true), m_es(UsingES()) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -25,7 +54,8 @@ Gui::Gui(SDL_Window* window, void* glContext) : m_bound(true) {
     io.FontAllowUserScaling = true;
     io.IniFilename = nullptr; // no settings file unless SetSettingsFile names one
     bool platform = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    if (!platform || !ImGui_ImplOpenGL3_Init("#version 330")) {
+    const RendererBinding binding = BindingFor(m_es);
+    if (!platform || !binding.init(binding.glslVersion)) {
         if (platform) ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         throw std::runtime_error("Failed to initialize ImGui");
@@ -46,7 +76,7 @@ Gui::Gui(float displayWidth, float displayHeight) : m_displayWidth(displayWidth)
 Gui::~Gui() {
     if (m_frameStarted) ImGui::EndFrame();
     if (m_bound) {
-        ImGui_ImplOpenGL3_Shutdown();
+        BindingFor(m_es).shutdown();
         ImGui_ImplSDL2_Shutdown();
     }
     ImGui::DestroyContext();
@@ -110,7 +140,7 @@ void Gui::ProcessEvent(const SDL_Event& event) {
 
 void Gui::BeginPlatformFrame() {
     if (m_bound) {
-        ImGui_ImplOpenGL3_NewFrame();
+        BindingFor(m_es).newFrame();
         ImGui_ImplSDL2_NewFrame();
     } else {
         ImGuiIO& io = ImGui::GetIO();
@@ -146,7 +176,7 @@ uint32_t Gui::Render() {
     for (int i = 0; data && i < data->CmdListsCount; ++i) {
         for (const ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) commands += command.ElemCount > 0 ? 1 : 0;
     }
-    if (m_bound && commands > 0) ImGui_ImplOpenGL3_RenderDrawData(data);
+    if (m_bound && commands > 0) BindingFor(m_es).renderDrawData(data);
     return commands;
 }
 

@@ -4,7 +4,8 @@
 // Two forms:
 //  - bound to the SDL window and its GL context: ImGui's SDL2 platform
 //    binding feeds it (display size, time, mouse, keys) and its OpenGL3
-//    renderer draws it into the current framebuffer;
+//    renderer (built for ES 3 when the context is ES) draws it into the
+//    current framebuffer;
 //  - headless: no binding and no renderer. The display is a fixed size and
 //    the mouse follows the SDL events handed to ProcessEvent, so menus can be
 //    built and clicked in tests without a window.
@@ -57,6 +58,7 @@ public:
 
 private:
     bool m_bound = false;
+    bool m_es = false; // bound to an OpenGL ES context
     bool m_frameStarted = false;
     bool m_mouseKnown = false;
     bool m_mousePressed = false;

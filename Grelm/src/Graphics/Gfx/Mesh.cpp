@@ -3,17 +3,30 @@
 #include "Graphics/Gfx/GLCheck.h"
 
 #include <cstddef>
+#include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <webgl/webgl2.h> // glGetBufferSubData, WebGL 2's getBufferSubData
+#endif
 
 namespace grm::gfx {
+namespace {
 
-Mesh::Mesh(const Vertex* vertices, uint64_t vertexCount, const uint16_t* indices, uint32_t indexCount)
-    : m_vertexArray(MakeVertexArray()), m_vertices(MakeBuffer()), m_indices(MakeBuffer()), m_vertexCount(vertexCount),
-      m_indexCount(indexCount) {
-    glBindVertexArray(m_vertexArray.Get());
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertices.Get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), vertices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), indices, GL_STATIC_DRAW);
+// A buffer holding a copy of `size` bytes (bound to no vertex array yet).
+GLObject<GLKind::Buffer> UploadBuffer(const void* data, size_t size) {
+    GLObject<GLKind::Buffer> buffer = MakeBuffer();
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.Get());
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return buffer;
+}
+
+// A vertex array reading the 32-byte vertices of `vertices` with the
+// index buffer `indices`.
+GLObject<GLKind::VertexArray> MakeVertexLayout(GLuint vertices, GLuint indices) {
+    GLObject<GLKind::VertexArray> array = MakeVertexArray();
+    glBindVertexArray(array.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
@@ -23,24 +36,61 @@ Mesh::Mesh(const Vertex* vertices, uint64_t vertexCount, const uint16_t* indices
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return array;
+}
+
+// `size` bytes of a buffer: glGetBufferSubData where it exists (desktop GL,
+// WebGL 2), else (ES) through a read mapping.
+void ReadBuffer(GLuint buffer, size_t size, void* out) {
+    if (size == 0) return;
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+#if GRM_GL_ES_ONLY
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(size), out);
+#else
+    if (UsingES()) {
+        const void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
+        if (mapped) std::memcpy(out, mapped, size);
+        glUnmapBuffer(GL_COPY_READ_BUFFER);
+    } else {
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(size), out);
+    }
+#endif
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+}
+
+} // namespace
+
+Mesh::Mesh(const Vertex* vertices, uint64_t vertexCount, const uint16_t* indices, uint32_t indexCount)
+    : m_vertices(UploadBuffer(vertices, vertexCount * sizeof(Vertex))),
+      m_indices(UploadBuffer(indices, indexCount * sizeof(uint16_t))), m_vertexCount(vertexCount),
+      m_indexCount(indexCount) {
+    m_vertexArray = MakeVertexLayout(m_vertices.Get(), m_indices.Get());
+    if (UsingES()) {
+        // Each triangle's edges a-b, b-c, c-a as a line list.
+        std::vector<uint16_t> edges;
+        edges.reserve(indexCount / 3 * 6);
+        for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
+            const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            edges.insert(edges.end(), {a, b, b, c, c, a});
+        }
+        m_edgeCount = static_cast<uint32_t>(edges.size());
+        m_edges = UploadBuffer(edges.data(), edges.size() * sizeof(uint16_t));
+        m_edgeArray = MakeVertexLayout(m_vertices.Get(), m_edges.Get());
+    }
     CheckGL("creating a mesh of " + std::to_string(vertexCount) + " vertices and " + std::to_string(indexCount) +
             " indices");
 }
 
 std::vector<Vertex> Mesh::ReadVertices() const {
     std::vector<Vertex> vertices(m_vertexCount);
-    glBindBuffer(GL_COPY_READ_BUFFER, m_vertices.Get());
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    ReadBuffer(m_vertices.Get(), vertices.size() * sizeof(Vertex), vertices.data());
     CheckGL("reading vertices back");
     return vertices;
 }
 
 std::vector<uint16_t> Mesh::ReadIndices() const {
     std::vector<uint16_t> indices(m_indexCount);
-    glBindBuffer(GL_COPY_READ_BUFFER, m_indices.Get());
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data());
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    ReadBuffer(m_indices.Get(), indices.size() * sizeof(uint16_t), indices.data());
     CheckGL("reading indices back");
     return indices;
 }

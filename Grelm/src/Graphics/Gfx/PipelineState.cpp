@@ -4,7 +4,10 @@ namespace grm::gfx {
 
 void PipelineState::Bind() const {
     glUseProgram(m_desc.program->Name());
-    glPolygonMode(GL_FRONT_AND_BACK, m_desc.fill == FillMode::Wireframe ? GL_LINE : GL_FILL);
+#if !GRM_GL_ES_ONLY
+    // ES has no polygon mode: there a wireframe pipeline draws the mesh's edges as lines.
+    if (!UsingES()) glPolygonMode(GL_FRONT_AND_BACK, m_desc.fill == FillMode::Wireframe ? GL_LINE : GL_FILL);
+#endif
     if (m_desc.cull == CullMode::Back) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);

@@ -29,6 +29,8 @@ public:
     // Makes this pipeline's program and state current.
     void Bind() const;
     const Program& GetProgram() const { return *m_desc.program; }
+    // ES draws a Wireframe pipeline's meshes as their edge lines (Mesh::EdgeVertexArray).
+    FillMode Fill() const { return m_desc.fill; }
 
 private:
     PipelineDesc m_desc;

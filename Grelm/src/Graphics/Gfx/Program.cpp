@@ -14,6 +14,14 @@ std::string WithDefines(const std::string& source, const std::string& defines) {
     return source.substr(0, lineEnd + 1) + defines + "\n" + source.substr(lineEnd + 1);
 }
 
+// On ES the desktop "#version" line gives way to ES's version and precision
+// lines (the shaders are written in the GLSL both accept).
+std::string ForContext(const std::string& source) {
+    if (!UsingES() || source.rfind("#version", 0) != 0) return source;
+    size_t lineEnd = source.find('\n');
+    return EsShaderHeader + (lineEnd == std::string::npos ? std::string() : source.substr(lineEnd + 1));
+}
+
 GLObject<GLKind::Shader> Compile(const char* name, GLenum stage, const std::string& source) {
     GLObject<GLKind::Shader> shader(glCreateShader(stage));
     const char* text = source.c_str();
@@ -34,8 +42,8 @@ GLObject<GLKind::Shader> Compile(const char* name, GLenum stage, const std::stri
 
 Program::Program(const char* name, const std::string& vertexSource, const std::string& fragmentSource,
                  const BindingLayout& layout, const std::string& defines) {
-    GLObject<GLKind::Shader> vertex = Compile(name, GL_VERTEX_SHADER, WithDefines(vertexSource, defines));
-    GLObject<GLKind::Shader> fragment = Compile(name, GL_FRAGMENT_SHADER, WithDefines(fragmentSource, defines));
+    GLObject<GLKind::Shader> vertex = Compile(name, GL_VERTEX_SHADER, WithDefines(ForContext(vertexSource), defines));
+    GLObject<GLKind::Shader> fragment = Compile(name, GL_FRAGMENT_SHADER, WithDefines(ForContext(fragmentSource), defines));
     m_program = GLObject<GLKind::Program>(glCreateProgram());
     glAttachShader(Name(), vertex.Get());
     glAttachShader(Name(), fragment.Get());

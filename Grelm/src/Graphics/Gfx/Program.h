@@ -5,7 +5,8 @@
 // binding point and which sampler reads which texture unit.
 //
 // Sources start with their "#version" line; `defines` lines are inserted
-// right after it (for example "#define GRM_REMAP_DEPTH 1").
+// right after it (for example "#define GRM_REMAP_DEPTH 1"). On ES that line
+// is replaced by "#version 300 es" and highp precision lines (GLApi.h).
 #include "Graphics/Gfx/GLObject.h"
 
 #include <string>

@@ -1,8 +1,10 @@
 #pragma once
 // gfx::Texture: a GL texture the renderer samples or renders into.
 //  - 2D colour textures from 8-bit RGBA or BGRA texels (top row first, which
-//    is texture coordinate v = 0), with or without their full mip chain;
-//  - render-target attachments (possibly multisampled) made by RenderTarget.
+//    is texture coordinate v = 0), with or without their full mip chain
+//    (ES uploads no BGRA: such texels are swizzled to RGBA on the CPU first);
+//  - render-target attachments (possibly multisampled) made by RenderTarget
+//    (ES has no multisample textures: RenderTarget uses renderbuffers there).
 #include "Graphics/Gfx/GLObject.h"
 
 #include <cstdint>
@@ -26,7 +28,8 @@ public:
     // Samples the driver actually gave (1 for non-multisampled textures).
     uint32_t Samples() const { return m_samples; }
 
-    // Level 0 as RGBA bytes, top row first (2D colour textures only).
+    // Level 0 as RGBA bytes, top row first (2D colour textures only; on ES
+    // read through a framebuffer, so 8-bit colour formats only).
     std::vector<uint8_t> ReadTexels() const;
 
 private:
