@@ -87,12 +87,12 @@ uint32_t Device::BestSampleCount(GLenum format, uint32_t maxSamples) const {
     // Largest count the driver offers for this format. Asking for fewer is
     // allowed (the driver may round up); the texture reports what it got.
     if (m_es) {
-        // ES 3.0 has multisampled renderbuffers only, and lists their counts.
-        GLint counts = 0;
-        glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+        // ES 3.0 has multisampled renderbuffers only, and lists their counts
+        // largest first. (WebGL 2 answers GL_SAMPLES alone, not
+        // GL_NUM_SAMPLE_COUNTS: the list is read into zeros instead.)
         GLint values[32] = {};
-        if (counts > 0) glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, std::min<GLint>(counts, 32), values);
-        const GLint largest = counts > 0 ? std::min(values[0], GetInteger(GL_MAX_SAMPLES)) : 0; // largest first
+        glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, 32, values);
+        const GLint largest = std::min(values[0], GetInteger(GL_MAX_SAMPLES));
         CheckGL("querying multisample support");
         return PowerOfTwoUpTo(largest, maxSamples);
     }

@@ -11,22 +11,20 @@
 namespace grm::gfx {
 namespace {
 
-// A buffer holding a copy of `size` bytes (bound to no vertex array yet).
-GLObject<GLKind::Buffer> UploadBuffer(const void* data, size_t size) {
+// A buffer holding a copy of `size` bytes, made at `target` and left bound
+// there (WebGL fixes a buffer's kind at its first binding: index buffers
+// are made at GL_ELEMENT_ARRAY_BUFFER while their vertex array is bound).
+GLObject<GLKind::Buffer> UploadBuffer(GLenum target, const void* data, size_t size) {
     GLObject<GLKind::Buffer> buffer = MakeBuffer();
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.Get());
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STATIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    glBindBuffer(target, buffer.Get());
+    glBufferData(target, static_cast<GLsizeiptr>(size), data, GL_STATIC_DRAW);
     return buffer;
 }
 
-// A vertex array reading the 32-byte vertices of `vertices` with the
-// index buffer `indices`.
-GLObject<GLKind::VertexArray> MakeVertexLayout(GLuint vertices, GLuint indices) {
-    GLObject<GLKind::VertexArray> array = MakeVertexArray();
-    glBindVertexArray(array.Get());
+// The bound vertex array reads the 32-byte vertices of `vertices` at
+// attribute locations 0, 1, 2.
+void SetVertexAttributes(GLuint vertices) {
     glBindBuffer(GL_ARRAY_BUFFER, vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
@@ -34,9 +32,6 @@ GLObject<GLKind::VertexArray> MakeVertexLayout(GLuint vertices, GLuint indices) 
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, texcoord)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return array;
 }
 
 // `size` bytes of a buffer: glGetBufferSubData where it exists (desktop GL,
@@ -61,10 +56,11 @@ void ReadBuffer(GLuint buffer, size_t size, void* out) {
 } // namespace
 
 Mesh::Mesh(const Vertex* vertices, uint64_t vertexCount, const uint16_t* indices, uint32_t indexCount)
-    : m_vertices(UploadBuffer(vertices, vertexCount * sizeof(Vertex))),
-      m_indices(UploadBuffer(indices, indexCount * sizeof(uint16_t))), m_vertexCount(vertexCount),
-      m_indexCount(indexCount) {
-    m_vertexArray = MakeVertexLayout(m_vertices.Get(), m_indices.Get());
+    : m_vertexArray(MakeVertexArray()), m_vertexCount(vertexCount), m_indexCount(indexCount) {
+    m_vertices = UploadBuffer(GL_ARRAY_BUFFER, vertices, vertexCount * sizeof(Vertex));
+    glBindVertexArray(m_vertexArray.Get());
+    m_indices = UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount * sizeof(uint16_t));
+    SetVertexAttributes(m_vertices.Get());
     if (UsingES()) {
         // Each triangle's edges a-b, b-c, c-a as a line list.
         std::vector<uint16_t> edges;
@@ -74,9 +70,13 @@ Mesh::Mesh(const Vertex* vertices, uint64_t vertexCount, const uint16_t* indices
             edges.insert(edges.end(), {a, b, b, c, c, a});
         }
         m_edgeCount = static_cast<uint32_t>(edges.size());
-        m_edges = UploadBuffer(edges.data(), edges.size() * sizeof(uint16_t));
-        m_edgeArray = MakeVertexLayout(m_vertices.Get(), m_edges.Get());
+        m_edgeArray = MakeVertexArray();
+        glBindVertexArray(m_edgeArray.Get());
+        m_edges = UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, edges.data(), edges.size() * sizeof(uint16_t));
+        SetVertexAttributes(m_vertices.Get());
     }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     CheckGL("creating a mesh of " + std::to_string(vertexCount) + " vertices and " + std::to_string(indexCount) +
             " indices");
 }
